@@ -1,0 +1,29 @@
+#pragma once
+// Runs one test of this test program in a child process, for behaviour that
+// ends or blocks the process that shows it (fatal messages, the end of the
+// program with its last window).
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "skin/core/unique_handle.h"
+
+namespace lirvo::testing {
+
+struct ChildProcess {
+    UniqueHandle process;
+    UniqueHandle thread;
+    DWORD threadId = 0;
+};
+
+// Starts this program with --gtest_filter=`test` and `variable` set to "1"
+// in the child's environment.
+std::optional<ChildProcess> StartChildTest(const std::string& test, const char* variable);
+// True inside a child started with `variable`.
+bool IsChildRun(const char* variable);
+// The child's exit code, or nothing when it did not end in time.
+std::optional<DWORD> WaitForExit(const ChildProcess& child, DWORD milliseconds);
+
+}  // namespace lirvo::testing
