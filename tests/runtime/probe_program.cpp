@@ -1,8 +1,9 @@
 // A small program that the process tests start. It records how it was
 // started (its command line and the show command it was given) in a file
 // beside itself named after itself with ".ran" appended, then acts on its
-// arguments: "terminate N" ends it through TerminateSelf(N), "own-name"
-// adds OwnFileName() to the record.
+// arguments: "terminate N" ends it through TerminateSelf(N) (exit code 3 if
+// that returned), "own-name" adds OwnFileName() to the record, "hold EVENT"
+// waits up to 20 s for the named event and then writes "<itself>.done".
 
 #include <windows.h>
 
@@ -25,6 +26,16 @@ int main(int argc, char** argv) {
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(record.data()), record.size());
     if (!lirvo::runtime::WriteFile(std::string(self) + ".ran", bytes)) return 2;
 
-    if (action == "terminate" && argc > 2) lirvo::runtime::TerminateSelf(std::atoi(argv[2]));
+    if (action == "terminate" && argc > 2) {
+        lirvo::runtime::TerminateSelf(std::atoi(argv[2]));
+        return 3;
+    }
+    if (action == "hold" && argc > 2) {
+        if (HANDLE event = ::OpenEventA(SYNCHRONIZE, FALSE, argv[2])) {
+            ::WaitForSingleObject(event, 20000);
+            ::CloseHandle(event);
+        }
+        if (!lirvo::runtime::WriteFile(std::string(self) + ".done", std::span<const std::uint8_t>{})) return 2;
+    }
     return 0;
 }
