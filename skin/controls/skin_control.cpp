@@ -22,17 +22,6 @@ void Flush(Gdiplus::GpGraphics* graphics) {
     if (graphics) gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
 }
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    const std::int32_t left = std::max(a.left, b.left);
-    const std::int32_t top = std::max(a.top, b.top);
-    const std::int32_t right = std::min(a.left + a.width, b.left + b.width);
-    const std::int32_t bottom = std::min(a.top + a.height, b.top + b.height);
-    if (right <= left || bottom <= top) return {left, top, 0, 0};
-    return {left, top, right - left, bottom - top};
-}
-
-bool IsEmpty(const Rect& rect) { return rect.width <= 0 || rect.height <= 0; }
-
 SkinControl* ControlAt(ObjectHandle handle) {
     SkinObject* object = handle > 0 ? Registry().Find(handle) : nullptr;
     return object ? object->AsControl() : nullptr;

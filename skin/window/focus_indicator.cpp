@@ -22,22 +22,6 @@ struct RegionDeleter {
 };
 using UniqueRegion = std::unique_ptr<std::remove_pointer_t<HRGN>, RegionDeleter>;
 
-bool IsEmpty(const Rect& rect) { return rect.width <= 0 || rect.height <= 0; }
-
-bool Intersects(const Rect& a, const Rect& b) {
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
-}
-
-Rect Union(const Rect& a, const Rect& b) {
-    if (IsEmpty(a)) return b;
-    if (IsEmpty(b)) return a;
-    const std::int32_t left = std::min(a.left, b.left), top = std::min(a.top, b.top);
-    const std::int32_t right = std::max(a.left + a.width, b.left + b.width);
-    const std::int32_t bottom = std::max(a.top + a.height, b.top + b.height);
-    return {left, top, right - left, bottom - top};
-}
-
 Rect Inflated(const Rect& rect, std::int32_t by) {
     return {rect.left - by, rect.top - by, rect.width + 2 * by, rect.height + 2 * by};
 }

@@ -313,6 +313,9 @@ private:
     // to where it was when they began.
     void PutBackInPlace();
     void TransitionTick(UINT_PTR timerId);
+    // Puts the main surface on the layered window; `changed` (empty for all
+    // of it) is the area that differs from what is on screen.
+    void PresentLayer(const Rect& changed);
     void OnMouseMove(std::int32_t x, std::int32_t y);
     void OnLeftButtonDown(std::int32_t x, std::int32_t y);
     void OnLeftDoubleClick(std::int32_t x, std::int32_t y);
@@ -347,6 +350,14 @@ private:
     bool captionDrag_ = false;
     bool layered_ = false;
     std::uint8_t opacity_ = 255;
+    // Where and how the layered window's whole surface was last put on
+    // screen; while these still hold, a change goes up as its area alone.
+    struct PresentedLayer {
+        Rect bounds;
+        std::uint8_t opacity = 0;
+        friend bool operator==(const PresentedLayer&, const PresentedLayer&) = default;
+    };
+    std::optional<PresentedLayer> presentedLayer_;
     bool animating_ = false;
     std::int32_t animationProgress_ = 0;
     std::int32_t animationCounter_ = 0;

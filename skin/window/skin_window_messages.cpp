@@ -81,6 +81,9 @@ LRESULT SkinWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // be seen; here it is already on its way off the screen.
             if (wParam && showEffect_ != 0) BeginTransition(kTransitionTimer + 65536, showInterval_);
             else if (!wParam && animating_) StopEffect(false);
+            // What a hidden window shows when it comes back is not ours to
+            // rely on: its first frame then goes up whole.
+            if (!wParam) presentedLayer_.reset();
             break;
         case WM_CLOSE:
             OnClose();

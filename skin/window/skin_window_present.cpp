@@ -66,18 +66,37 @@ void SkinWindow::UpdateRect(const Rect& rect) {
     const Rect indicator = PresentFocusIndicator(window_, mainSurface_);
     FlushGraphics(mainSurface_.Graphics());
     if (layered_) {
-        POINT position{bounds_.left, bounds_.top};
-        SIZE size{bounds_.width, bounds_.height};
-        POINT source{0, 0};
-        BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity_, AC_SRC_ALPHA};
-        if (::UpdateLayeredWindow(window_, windowDc_, &position, &size, mainSurface_.Dc(), &source, 0, &blend,
-                                  ULW_ALPHA))
-            NotifyFramePresented(window_);
+        PresentLayer(IsEmpty(rect) ? Rect{} : Union(rect, indicator));
         return;
     }
     ::BitBlt(windowDc_, rect.left, rect.top, rect.width, rect.height, mainSurface_.Dc(), rect.left, rect.top, SRCCOPY);
     ::BitBlt(windowDc_, indicator.left, indicator.top, indicator.width, indicator.height, mainSurface_.Dc(),
              indicator.left, indicator.top, SRCCOPY);
+}
+
+void SkinWindow::PresentLayer(const Rect& changed) {
+    POINT position{bounds_.left, bounds_.top};
+    SIZE size{bounds_.width, bounds_.height};
+    POINT source{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity_, AC_SRC_ALPHA};
+    // A control's fade tick changes a few hundred pixels of the window; the
+    // system copies and shows only the area named, which is what lets many
+    // controls fade at once within their timer's period. The whole surface
+    // goes up whenever the window moved, was resized, changed its opacity,
+    // was hidden or had a transition's frames pushed over its own.
+    const PresentedLayer layer{bounds_, opacity_};
+    const Rect whole{0, 0, bounds_.width, bounds_.height};
+    const Rect area = Intersect(changed, whole);
+    const bool onlyArea = !IsEmpty(area) && area != whole && presentedLayer_ == layer && ::IsWindowVisible(window_);
+    const RECT dirty{area.left, area.top, area.left + area.width, area.top + area.height};
+    UPDATELAYEREDWINDOWINFO info{sizeof(UPDATELAYEREDWINDOWINFO), windowDc_, &position, &size, mainSurface_.Dc(),
+                                 &source, 0, &blend, ULW_ALPHA, onlyArea ? &dirty : nullptr};
+    if (!::UpdateLayeredWindowIndirect(window_, &info)) {
+        presentedLayer_.reset();
+        return;
+    }
+    presentedLayer_ = layer;
+    NotifyFramePresented(window_);
 }
 
 }  // namespace lirvo

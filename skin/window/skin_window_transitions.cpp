@@ -63,6 +63,7 @@ void SkinWindow::BeginTransition(UINT timerId, std::int32_t interval) {
     // from another.
     transitionHome_ = bounds_;
     animating_ = true;
+    presentedLayer_.reset();
     animator_.Begin(window_, mainSurface_.Dc(), opacity_, true);
     ::SetWindowRgn(window_, nullptr, TRUE);
     ::SetTimer(window_, timerId, static_cast<UINT>(interval), nullptr);
