@@ -282,6 +282,19 @@ private:
     // put it and clear elsewhere, from a swatch of those two pixels each
     // stretched over its part: no window-sized surface for a single colour.
     void BlendColourLayer(HDC dc, const LayerInputs& inputs, std::uint8_t alpha);
+    // The swatch's two pixels and where the fill lies (empty when nowhere).
+    static constexpr std::int32_t kSwatchFillPixel = 0, kSwatchClearPixel = 1;
+    struct PreviousSwatch {
+        std::uint32_t colour = 0, clear = 0;
+        Rect fill;
+    };
+    PreviousSwatch PrepareColourSwatch(const LayerInputs& inputs);
+    // Both layers blended straight into the pixels of the surface selected
+    // into `dc`, in one pass and to the very values the system's blend
+    // gives; false, with nothing done, unless `dc` holds a 32-bit DIB
+    // section of the window's size.
+    bool BlendLayersInPlace(HDC dc, const LayerInputs& previous, std::uint8_t previousAlpha,
+                            std::uint8_t currentAlpha);
     // The layers are kept while a cross-fade blends them step after step;
     // otherwise the painted frame is what a repaint reuses, and two
     // window-sized layers would only take memory.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "skin/core/image_from_bytes.h"
+#include "skin/core/pixel_blend.h"
 #include "skin/core/toolkit.h"
 #include "skin/core/window_properties.h"
 #include "skin/window/shadow_frame.h"
@@ -178,14 +179,48 @@ void SkinWindow::PaintBackground(Gdiplus::GpGraphics* graphics, HDC dc) {
         ::BitBlt(dc, 0, 0, width, height, currentLayer_.surface.Dc(), 0, 0, SRCCOPY);
         return;
     }
-    if (previousAlpha != 0) {
-        inputs.colour = previousLayerColour_;
-        inputs.withImage = false;
-        inputs.margins = {};
-        BlendColourLayer(dc, inputs, previousAlpha);
-    }
+    inputs.colour = previousLayerColour_;
+    inputs.withImage = false;
+    inputs.margins = {};
+    if (BlendLayersInPlace(dc, inputs, previousAlpha, currentAlpha)) return;
+    if (previousAlpha != 0) BlendColourLayer(dc, inputs, previousAlpha);
     if (currentAlpha != 0)
         BlendSurface(dc, 0, 0, width, height, currentLayer_.surface.Dc(), 0, 0, width, height, currentAlpha, 0);
+}
+
+bool SkinWindow::BlendLayersInPlace(HDC dc, const LayerInputs& previous, std::uint8_t previousAlpha,
+                                    std::uint8_t currentAlpha) {
+    const std::int32_t width = previous.width, height = previous.height;
+    const Surface& current = currentLayer_.surface;
+    DIBSECTION target{};
+    const HGDIOBJ bitmap = ::GetCurrentObject(dc, OBJ_BITMAP);
+    if (!bitmap || ::GetObjectW(bitmap, sizeof target, &target) != sizeof target || !target.dsBm.bmBits ||
+        target.dsBm.bmBitsPixel != 32 || target.dsBm.bmWidth != width || target.dsBm.bmHeight != height ||
+        !current.Bits() || current.Width() != width || current.Height() != height)
+        return false;
+    const PreviousSwatch swatch = PrepareColourSwatch(previous);
+    ::GdiFlush();
+    auto* const pixels = static_cast<std::uint32_t*>(target.dsBm.bmBits);
+    const bool bottomUp = target.dsBmih.biHeight > 0;
+    const auto row = [&](std::uint32_t* bits, std::int32_t y) {
+        return bits + static_cast<std::size_t>(bottomUp ? height - 1 - y : y) * width;
+    };
+    const std::uint32_t* const layer = current.Bits();
+    for (std::int32_t y = 0; y < height; ++y) {
+        std::uint32_t* line = row(pixels, y);
+        if (previousAlpha != 0) {
+            const bool across = y >= swatch.fill.top && y < swatch.fill.top + swatch.fill.height;
+            const std::int32_t left = across ? swatch.fill.left : width;
+            const std::int32_t right = across ? swatch.fill.left + swatch.fill.width : width;
+            pixel_blend::ColourOver(line, static_cast<std::size_t>(left), swatch.clear, previousAlpha);
+            pixel_blend::ColourOver(line + left, static_cast<std::size_t>(right - left), swatch.colour, previousAlpha);
+            pixel_blend::ColourOver(line + right, static_cast<std::size_t>(width - right), swatch.clear, previousAlpha);
+        }
+        // The layer is a surface of its own, stored bottom-up.
+        pixel_blend::RowOver(line, layer + static_cast<std::size_t>(height - 1 - y) * width,
+                             static_cast<std::size_t>(width), currentAlpha);
+    }
+    return true;
 }
 
 void SkinWindow::PaintLayer(CachedLayer& layer, const LayerInputs& inputs) {
@@ -249,7 +284,7 @@ std::size_t SkinWindow::PixelBytesHeld() const {
     return bytes;
 }
 
-void SkinWindow::BlendColourLayer(HDC dc, const LayerInputs& inputs, std::uint8_t alpha) {
+SkinWindow::PreviousSwatch SkinWindow::PrepareColourSwatch(const LayerInputs& inputs) {
     const bool filled = !(inputs.backgroundMode & kBackgroundNoFill);
     if (!previousLayer_.surface || previousLayer_.inputs != inputs) {
         previousLayer_.surface = Surface(2, 1);
@@ -259,23 +294,27 @@ void SkinWindow::BlendColourLayer(HDC dc, const LayerInputs& inputs, std::uint8_
         }
         previousLayer_.inputs = inputs;
     }
-    const std::int32_t width = inputs.width, height = inputs.height;
+    ::GdiFlush();
     // The fill lies on the body, inside any shadow; the rest is clear.
-    const Rect body = LayerBody(inputs);
-    const std::int32_t left = filled ? std::clamp(body.left, 0, width) : 0;
-    const std::int32_t right = filled ? std::clamp(body.left + body.width, left, width) : 0;
-    const std::int32_t top = filled ? std::clamp(body.top, 0, height) : 0;
-    const std::int32_t bottom = filled ? std::clamp(body.top + body.height, top, height) : 0;
+    const Rect fill = filled ? Intersect(LayerBody(inputs), {0, 0, inputs.width, inputs.height}) : Rect{};
+    return {previousLayer_.surface.PixelAt(kSwatchFillPixel, 0), previousLayer_.surface.PixelAt(kSwatchClearPixel, 0),
+            IsEmpty(fill) ? Rect{} : fill};
+}
+
+void SkinWindow::BlendColourLayer(HDC dc, const LayerInputs& inputs, std::uint8_t alpha) {
+    const Rect fill = PrepareColourSwatch(inputs).fill;
+    const std::int32_t width = inputs.width, height = inputs.height;
+    const std::int32_t left = fill.left, right = fill.left + fill.width;
+    const std::int32_t top = fill.top, bottom = fill.top + fill.height;
     HDC swatch = previousLayer_.surface.Dc();
     const auto blend = [&](std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t pixel) {
         if (w > 0 && h > 0) BlendSurface(dc, x, y, w, h, swatch, pixel, 0, 1, 1, alpha, 0);
     };
-    constexpr std::int32_t kFillPixel = 0, kClearPixel = 1;
-    blend(left, top, right - left, bottom - top, kFillPixel);
-    blend(0, 0, width, top, kClearPixel);
-    blend(0, bottom, width, height - bottom, kClearPixel);
-    blend(0, top, left, bottom - top, kClearPixel);
-    blend(right, top, width - right, bottom - top, kClearPixel);
+    blend(left, top, right - left, bottom - top, kSwatchFillPixel);
+    blend(0, 0, width, top, kSwatchClearPixel);
+    blend(0, bottom, width, height - bottom, kSwatchClearPixel);
+    blend(0, top, left, bottom - top, kSwatchClearPixel);
+    blend(right, top, width - right, bottom - top, kSwatchClearPixel);
 }
 
 void SkinWindow::PublishAccentColour() {
@@ -322,9 +361,17 @@ void SkinWindow::RepaintLayers() {
         }
         CopyFrameToMainSurface();
     } else {
-        PaintFrame(backgroundSurface_.Graphics(), backgroundSurface_.Dc());
-        paintedFrame_.reset();  // blended over what was there
-        PaintAll(mainSurface_.Graphics(), mainSurface_.Dc());
+        // Each step of a cross-fade blends the frame over what the window
+        // showed, controls and caption buttons included, so that what was
+        // there dissolves. The frame blended over that serves, until the
+        // fade ends and the frame is painted afresh, as what the caption
+        // buttons and controls restore from: blending it a second time over
+        // the bare frame cost a third of every step.
+        PaintFrame(mainSurface_.Graphics(), mainSurface_.Dc());
+        ::BitBlt(backgroundSurface_.Dc(), 0, 0, bounds_.width, bounds_.height, mainSurface_.Dc(), 0, 0, SRCCOPY);
+        paintedFrame_.reset();
+        PaintCaptionButtons(mainSurface_.Graphics(), mainSurface_.Dc(), 0, false);
+        FlushGraphics(mainSurface_.Graphics());
     }
     ReleaseLayersUnlessFading();
     RedrawControls(mainSurface_.Graphics());

@@ -43,6 +43,9 @@ public:
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; }
     explicit operator bool() const { return dib_.dc != nullptr; }
+    // The pixels, bottom row first; GDI's pending drawing must be flushed
+    // before they are read or written.
+    std::uint32_t* Bits() const { return dib_.bits; }
 
     // The pixel at (x, y) from the top left, as stored: premultiplied ARGB.
     std::uint32_t PixelAt(std::int32_t x, std::int32_t y) const;

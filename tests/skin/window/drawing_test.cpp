@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "skin/core/pixel_blend.h"
 #include "skin/core/toolkit.h"
 #include "skin/window/surface.h"
 #include "tests/support/images.h"
@@ -316,6 +317,50 @@ TEST_F(DrawingTest, OutlinesBlendEachEdgePixelOnce) {
         untouched.FillPixels(0, 0, 40, 30, 0xFF2050A0);
         EXPECT_GT(DifferingPixels(drawn, untouched), 80) << "an outline was drawn";
     }
+}
+
+// The cross-fade blends its layers with its own arithmetic; every channel
+// must come out as the system's constant-opacity blend gives it, for every
+// pair of values and every opacity, or a step would differ from the same
+// step blended by GDI.
+TEST_F(DrawingTest, ConstantOpacityBlendGivesTheSystemsValuesForEveryPairAndOpacity) {
+    constexpr int kSide = 256;
+    Surface source(kSide, kSide), expected(kSide, kSide);
+    std::vector<std::uint32_t> destination(std::size_t{kSide} * kSide), sourceRow(kSide);
+    // Red meets every pair of values; the other channels mix them otherwise.
+    const auto sourcePixel = [](std::uint32_t x, std::uint32_t y) {
+        return ((x + y) & 0xFF) << 24 | x << 16 | y << 8 | (255 - x);
+    };
+    const auto destinationPixel = [](std::uint32_t x, std::uint32_t y) {
+        return (255 - y) << 24 | y << 16 | x << 8 | ((x * 7) & 0xFF);
+    };
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) source.FillPixels(x, y, 1, 1, sourcePixel(x, y));
+    int wrong = 0;
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) expected.FillPixels(x, y, 1, 1, destinationPixel(x, y));
+        BlendSurface(expected.Dc(), 0, 0, kSide, kSide, source.Dc(), 0, 0, kSide, kSide, static_cast<std::uint8_t>(alpha),
+                     0);
+        ::GdiFlush();
+        for (int y = 0; y < kSide; ++y) {
+            std::uint32_t* line = destination.data() + static_cast<std::size_t>(y) * kSide;
+            for (int x = 0; x < kSide; ++x) {
+                line[x] = destinationPixel(x, y);
+                sourceRow[x] = sourcePixel(x, y);
+            }
+            // Half the row as one colour, half as a row of pixels.
+            for (int x = 0; x < kSide / 2; ++x)
+                pixel_blend::ColourOver(line + x, 1, sourceRow[x], static_cast<std::uint8_t>(alpha));
+            pixel_blend::RowOver(line + kSide / 2, sourceRow.data() + kSide / 2, kSide / 2,
+                                 static_cast<std::uint8_t>(alpha));
+            for (int x = 0; x < kSide; ++x)
+                if (line[x] != expected.PixelAt(x, y) && ++wrong <= 5)
+                    ADD_FAILURE() << "opacity " << alpha << " at " << x << "," << y << ": " << std::hex << line[x]
+                                  << " instead of " << expected.PixelAt(x, y);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Contrast, BlackOnLightWhiteOnDark) {
