@@ -29,8 +29,8 @@ std::uint8_t Scale(std::uint8_t alpha, std::int32_t part, std::int32_t whole) {
     return static_cast<std::uint8_t>(std::clamp<std::int64_t>(std::int64_t{alpha} * part / whole, 0, 255));
 }
 
-// The frames that redraw the whole window at each tick (the pop and the
-// flips) resample the snapshot's pixels here, bilinearly, in 16.16 fixed
+// The frames that redraw the window at each tick (the pop, the zoom and
+// the flips) resample the snapshot's pixels here, bilinearly, in 16.16 fixed
 // point: GDI+ took many times the timer's period for one such frame.
 // Positions are of pixel centres: target pixel i looks at source position
 // start + i x step, and a pixel between two source pixels mixes them.
@@ -330,13 +330,10 @@ bool TransitionAnimator::Zoom(std::int32_t, bool in, std::int32_t& height, std::
         width = std::max(width - stepX, 0);
         height = std::max(height - stepY, 0);
     }
-    // Only the frame's own corner of the canvas is pushed, so only that much
-    // is cleared: at the first frame, a hundredth of the canvas.
-    gdip::GdipSetClipRectI(workGraphics_.get(), 0, 0, width, height, Gdiplus::CombineModeReplace);
-    gdip::GdipGraphicsClear(workGraphics_.get(), 0);
-    gdip::GdipResetClip(workGraphics_.get());
-    gdip::GdipDrawImageRectI(workGraphics_.get(), SnapshotImage(), 0, 0, width, height);
-    gdip::GdipFlush(workGraphics_.get(), Gdiplus::FlushIntentionSync);
+    // Only the frame's own corner of the canvas is pushed, and it is drawn
+    // whole: through GDI+ the frames near the full size took several times
+    // the timer's period each.
+    DrawScaled(snapshot_, work_, width, height);
     Push(work_.GetHandle(), windowRect_.left + fullWidth / 2 - width / 2, windowRect_.top + fullHeight / 2 - height / 2,
          width, height, Scale(alpha_, height, fullHeight));
     if (in && width >= fullWidth && height >= fullHeight) {
