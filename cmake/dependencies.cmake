@@ -26,14 +26,16 @@ endif()
 # 32-bit program and 16 KB in the 64-bit one, for a few microseconds once.
 # Not -fdata-sections: with it GCC stores those zero-filled tables in the file
 # rather than leaving them to be allocated at load. The gzip file functions are
-# left out: nothing here reads or writes .gz files.
+# left out: nothing here reads or writes .gz files. No unwind tables: zlib is C,
+# nothing unwinds through it, and the tables weighed 2.5 KB in the 64-bit program.
 set(zlib_sources adler32.c compress.c crc32.c deflate.c infback.c inffast.c inflate.c inftrees.c trees.c
     uncompr.c zutil.c)
 list(TRANSFORM zlib_sources PREPEND ${LIRVO_ZLIB_SOURCE}/)
 add_library(zlib_static STATIC ${zlib_sources})
 target_include_directories(zlib_static SYSTEM PUBLIC ${LIRVO_ZLIB_SOURCE})
 target_compile_definitions(zlib_static PRIVATE DYNAMIC_CRC_TABLE)
-target_compile_options(zlib_static PRIVATE -w -O2 -ffunction-sections ${LIRVO_HARDENING_FLAGS})
+target_compile_options(zlib_static PRIVATE -w -O2 -ffunction-sections -fno-asynchronous-unwind-tables
+    ${LIRVO_HARDENING_FLAGS})
 
 set(minizip_dir ${LIRVO_ZLIB_SOURCE}/contrib/minizip)
 add_library(minizip STATIC
