@@ -44,14 +44,16 @@ add_link_options(-static -static-libgcc -static-libstdc++ -fstack-protector-stro
 # What ships is built for size: optimised for size, with each function and
 # datum in a section of its own, so that the linker drops what no shipped
 # program uses. Tests and tools link the same libraries unchanged.
-# (Link-time optimisation is left out: GCC 12's stops with an internal
-# compiler error in binds_to_current_def_p on the setup program.)
+# The shipped objects also carry GCC's intermediate code beside their own
+# (fat objects): the setup program is optimised once more across all of them
+# when it is linked (lirvo_link_time_optimised), and everything else links
+# their ordinary code, as if they had none.
 # Nothing shipped catches an exception, so any exception already ends the
 # program: without exception tables and unwind information its code is
 # smaller, and the linker can drop the functions those tables would keep.
 # A shipped program runs its code on one thread, so local statics need no
 # guard against a second thread starting them at the same time.
-set(LIRVO_SIZE_FLAGS -Os -ffunction-sections -fdata-sections
+set(LIRVO_SIZE_FLAGS -Os -ffunction-sections -fdata-sections -flto -ffat-lto-objects
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-threadsafe-statics> -fno-asynchronous-unwind-tables)
 set(LIRVO_SHIPPED_LINK_FLAGS -Os LINKER:--gc-sections)
 define_property(DIRECTORY PROPERTY LIRVO_SHIPPED INHERITED)
@@ -60,6 +62,20 @@ set(shipped $<BOOL:$<TARGET_PROPERTY:LIRVO_SHIPPED>>)
 target_compile_options(lirvo_options INTERFACE $<${shipped}:${LIRVO_SIZE_FLAGS}>)
 target_link_options(lirvo_options INTERFACE $<${shipped}:${LIRVO_SHIPPED_LINK_FLAGS}>)
 unset(shipped)
+add_link_options(-fno-lto)
+
+# lirvo_link_time_optimised(TARGET): the program is optimised across all its
+# shipped code as it is linked: calls inlined across files, and whatever only
+# a dropped caller used dropped too. In one partition, because GCC 12 stops
+# with an internal compiler error in binds_to_current_def_p when it splits
+# the setup program.
+# The code is compiled again at the link, in the build folder, so the link
+# records the folders under the same fixed names as the compiler does.
+function(lirvo_link_time_optimised target)
+    target_link_options(${target} PRIVATE -flto -flto-partition=one
+        -ffile-prefix-map=${PROJECT_SOURCE_DIR}=${LIRVO_RECORDED_SOURCE_DIR}
+        -ffile-prefix-map=${PROJECT_BINARY_DIR}=${LIRVO_RECORDED_BINARY_DIR})
+endfunction()
 
 # lirvo_shipped_code(): what is built in the calling directory and below
 # ships, so it is built for size, and its programs and libraries are linked
