@@ -3,11 +3,13 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "skin/controls/skin_control.h"
 #include "skin/core/declared_function.h"
 #include "skin/core/host_window_proc.h"
+#include "skin/core/toolkit.h"
 
 namespace lirvo::control_timers {
 namespace {
@@ -128,7 +130,12 @@ void DeliverTick(UINT_PTR systemTimer, bool precise) {
         return;
     }
     const TimerRecord record = *found;  // the handler may change the list
+    // A window may hold back the frame a tick draws while other ticks are
+    // due, and show them all at once (see SkinWindow::UpdateRect).
+    bool& delivering = Toolkit().deliveringControlTick;
+    const bool outer = std::exchange(delivering, true);
     SendObjectEvent(record.control->Id(), kEventTimer, record.key, record.value);
+    delivering = outer;
 }
 
 }  // namespace lirvo::control_timers

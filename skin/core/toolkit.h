@@ -43,6 +43,7 @@ struct ToolkitGlobals {
     HWND submenuWindow = nullptr;  // last submenu popup activated
     bool submenuActive = false;    // the most recently activated popup is a submenu
     bool customCursorSet = false;  // a control installed its own class cursor
+    bool deliveringControlTick = false;  // a control's timer tick is being handled
 
     WideText defaultFontName;
     std::int32_t defaultTextRenderingHint = 0;

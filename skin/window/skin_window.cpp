@@ -164,6 +164,7 @@ void SkinWindow::Destroy() {
     ::ReleaseDC(window, windowDc_);
     ::KillTimer(window, kTransitionTimer);
     ::KillTimer(window, kTransitionTimer + 65536);
+    ::KillTimer(window, kDeferredPresentTimer);
     animator_.Release();
     toolTip_.Destroy();
     for (std::size_t i = 1; i <= captionButtons_.size(); ++i)
@@ -203,6 +204,9 @@ void SkinWindow::ResetFields() {
     eventHandler_ = nullptr;
     sizing_ = captionDrag_ = layered_ = false;
     opacity_ = 255;
+    presentedLayer_.reset();
+    heldBack_.reset();
+    heldBackTimer_ = false;
     animating_ = false;
     animationProgress_ = animationCounter_ = 0;
     showEffect_ = closeEffect_ = 0;

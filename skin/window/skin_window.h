@@ -78,6 +78,9 @@ inline constexpr UINT kCaptionFadeTimer = 301;
 inline constexpr UINT kCaptionFadeInterval = 5;
 inline constexpr std::int32_t kCaptionFadeStep = 8;
 inline constexpr UINT kTransitionTimer = 604;
+// Shows a frame held back while control ticks were due, should none of them
+// show it first.
+inline constexpr UINT kDeferredPresentTimer = 907;
 // Events the window sends to the controls it hosts.
 inline constexpr std::int32_t kEventPaintOnHost = 7;
 inline constexpr std::int32_t kEventRedraw = 34;
@@ -168,6 +171,24 @@ public:
     virtual void SetMargins(const Margins& margins);
     virtual void StopEffect(bool refresh);
     bool IsAnimating() const { return animating_; }
+
+    // Holds back, while it lasts, what the layered window would put on the
+    // screen, and shows it as one frame when the last batch ends: a page
+    // built in several steps goes up once, complete. A cross-fade's frames
+    // still go up as they are drawn. Meant for code that runs no message
+    // loop: a dialog opened inside would see the window as it was.
+    class [[nodiscard]] PresentBatch {
+    public:
+        explicit PresentBatch(SkinWindow& window);
+        PresentBatch(const PresentBatch&) = delete;
+        PresentBatch& operator=(const PresentBatch&) = delete;
+        ~PresentBatch();
+
+    private:
+        SkinWindow& window_;
+        std::shared_ptr<bool> alive_;  // the window object may go meanwhile
+    };
+    PresentBatch BatchPresents() { return PresentBatch(*this); }
     virtual std::int32_t BackgroundTransparency(std::optional<std::int32_t> value = std::nullopt);
     virtual void DoubleClickMaximise(bool value);
     virtual void ApplyCornerRegion(bool on);
@@ -329,6 +350,9 @@ private:
     // Puts the main surface on the layered window; `changed` (empty for all
     // of it) is the area that differs from what is on screen.
     void PresentLayer(const Rect& changed);
+    // Puts what is held back for the layered window, with the focus ring, on
+    // the screen.
+    void PresentHeldBack();
     void OnMouseMove(std::int32_t x, std::int32_t y);
     void OnLeftButtonDown(std::int32_t x, std::int32_t y);
     void OnLeftDoubleClick(std::int32_t x, std::int32_t y);
@@ -371,6 +395,11 @@ private:
         friend bool operator==(const PresentedLayer&, const PresentedLayer&) = default;
     };
     std::optional<PresentedLayer> presentedLayer_;
+    // The area drawn on the main surface but not yet presented, while control
+    // ticks that are due hold it back; the timer makes sure it goes up.
+    std::optional<Rect> heldBack_;
+    bool heldBackTimer_ = false;
+    std::int32_t presentBatches_ = 0;
     bool animating_ = false;
     std::int32_t animationProgress_ = 0;
     std::int32_t animationCounter_ = 0;

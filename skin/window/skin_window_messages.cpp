@@ -115,6 +115,7 @@ LRESULT SkinWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void SkinWindow::OnTimer(UINT_PTR timerId) {
     if ((timerId & 0xFFFF) == kCaptionFadeTimer) FadeTick(timerId >> 16);
     else if ((timerId & 0xFFFF) == kTransitionTimer) TransitionTick(timerId);
+    else if (timerId == kDeferredPresentTimer) PresentHeldBack();
 }
 
 void SkinWindow::SetHandlers(std::optional<EventHandler> eventHandler, std::optional<MessageHook> preHook,

@@ -61,17 +61,60 @@ void SkinWindow::RedrawControls(Gdiplus::GpGraphics* graphics) {
     SendToHostedControls(kEventPaintOnHost, reinterpret_cast<EventParam>(graphics), false);
 }
 
+namespace {
+
+// True when a timer of this thread is due now. The peek takes nothing from
+// the queue and, limited to posted kinds, lets no sent message in.
+bool TimerDue() {
+    MSG message;
+    return ::PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE | PM_NOYIELD | PM_QS_POSTMESSAGE) != 0;
+}
+
+}  // namespace
+
 void SkinWindow::UpdateRect(const Rect& rect) {
     if (animating_ || !window_ || !mainSurface_) return;
-    const Rect indicator = PresentFocusIndicator(window_, mainSurface_);
-    FlushGraphics(mainSurface_.Graphics());
     if (layered_) {
-        PresentLayer(IsEmpty(rect) ? Rect{} : Union(rect, indicator));
+        // Each present copies the layer to the screen, which costs several
+        // times what a control's fade frame takes to draw. When many controls
+        // fade at once their ticks fall due together; the frames drawn by
+        // all but the last of them then go up with the last one's, so that
+        // the fades keep to their timers' pace.
+        const Rect area = IsEmpty(rect) ? Rect{0, 0, bounds_.width, bounds_.height} : rect;
+        heldBack_ = heldBack_ ? Union(*heldBack_, area) : area;
+        if (presentBatches_ > 0 && !crossFading_) return;
+        if (Toolkit().deliveringControlTick && TimerDue()) {
+            if (!heldBackTimer_) heldBackTimer_ = ::SetTimer(window_, kDeferredPresentTimer, USER_TIMER_MINIMUM, nullptr) != 0;
+            if (heldBackTimer_) return;
+        }
+        PresentHeldBack();
         return;
     }
+    const Rect indicator = PresentFocusIndicator(window_, mainSurface_);
+    FlushGraphics(mainSurface_.Graphics());
     ::BitBlt(windowDc_, rect.left, rect.top, rect.width, rect.height, mainSurface_.Dc(), rect.left, rect.top, SRCCOPY);
     ::BitBlt(windowDc_, indicator.left, indicator.top, indicator.width, indicator.height, mainSurface_.Dc(),
              indicator.left, indicator.top, SRCCOPY);
+}
+
+SkinWindow::PresentBatch::PresentBatch(SkinWindow& window) : window_(window), alive_(window.alive_) {
+    ++window_.presentBatches_;
+}
+
+SkinWindow::PresentBatch::~PresentBatch() {
+    if (!*alive_ || --window_.presentBatches_ > 0) return;
+    window_.PresentHeldBack();
+}
+
+void SkinWindow::PresentHeldBack() {
+    if (heldBackTimer_) ::KillTimer(window_, kDeferredPresentTimer);
+    heldBackTimer_ = false;
+    if (!heldBack_ || animating_ || !window_ || !mainSurface_) return;
+    const Rect changed = *heldBack_;
+    heldBack_.reset();
+    const Rect indicator = PresentFocusIndicator(window_, mainSurface_);
+    FlushGraphics(mainSurface_.Graphics());
+    PresentLayer(Union(changed, indicator));
 }
 
 void SkinWindow::PresentLayer(const Rect& changed) {

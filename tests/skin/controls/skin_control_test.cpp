@@ -14,6 +14,7 @@
 #include "skin/core/toolkit.h"
 #include "skin/core/window_properties.h"
 #include "skin/window/drawing.h"
+#include "skin/window/frame_presented.h"
 #include "tests/skin/controls/control_fixture.h"
 
 namespace lirvo {
@@ -502,6 +503,108 @@ TEST_F(ControlTest, NoTimerTickReachesADetachedOrDestroyedControl) {
     other.reset();
     EXPECT_FALSE(control_timers::SystemTimerOf(*onOther, 1));
     EXPECT_FALSE(::KillTimer(nullptr, otherTimer));
+}
+
+HWND presentedHost = nullptr;
+int presentedFrames = 0;
+std::function<void()> onPresented;
+
+// Pumps the thread's messages until `done` holds, at most two seconds.
+template <typename Done>
+bool PumpMessagesUntil(Done done) {
+    const DWORD start = ::GetTickCount();
+    while (!done() && ::GetTickCount() - start < 2000) {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    return done();
+}
+
+void CALLBACK StopsAtItsFirstTick(HWND, UINT, UINT_PTR timer, DWORD) { ::KillTimer(nullptr, timer); }
+
+// A fade frame goes up on a layered window at once, unless another timer is
+// due: then it waits to go up with the frames the next ticks draw, and it
+// goes up by itself soon after when no tick draws one.
+TEST_F(ControlTest, AFadeFrameWaitsForTicksThatAreDueAndThenGoesUp) {
+    auto host = MakeHost();
+    host->Layered(true);
+    presentedHost = host->GetHandle();
+    presentedFrames = 0;
+    SetFramePresentedHook([](HWND presented) { presentedFrames += presented == presentedHost; });
+    const struct Unhook {
+        ~Unhook() { SetFramePresentedHook(nullptr); }
+    } unhook;
+    ProbeControl control(0xFFFF0000);
+    ASSERT_TRUE(control.Create(*host, {10, 10, 100, 80}));
+    control.SetColour(0xFF0000FF);
+    control.BeginFade(60000, 5);  // ticked by hand only
+
+    MSG pending;
+    while (::PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&pending);
+    presentedFrames = 0;
+    ASSERT_TRUE(testing::Tick(control, kFadeTimerKey));
+    EXPECT_EQ(presentedFrames, 1) << "with nothing due the frame goes up at once";
+
+    // A timer that draws nothing falls due before the next tick is handled.
+    const UINT_PTR idle = ::SetTimer(nullptr, 0, 1, StopsAtItsFirstTick);
+    ASSERT_NE(idle, 0u);
+    ::Sleep(30);
+    ASSERT_TRUE(testing::Tick(control, kFadeTimerKey));
+    EXPECT_EQ(presentedFrames, 1) << "the frame waits while a timer is due";
+    EXPECT_TRUE(PumpMessagesUntil([] { return presentedFrames == 2; })) << "and goes up when none draws it";
+    const std::uint32_t shown = testing::HostPixel(*host, 40, 40);
+    EXPECT_GT(testing::Blue(shown), 0) << "the frame is the second step of the fade";
+    EXPECT_GT(testing::Red(shown), 200);
+}
+
+// Fades whose ticks fall due together, as when the program was busy, go up
+// together: fewer frames than ticks, and the last one shows every fade
+// finished.
+TEST_F(ControlTest, FadesDueTogetherGoUpTogetherAndTheirLastFrameShowsThemFinished) {
+    auto host = MakeHost();
+    host->Layered(true);
+    std::vector<std::unique_ptr<ProbeControl>> controls;
+    for (int i = 0; i < 4; ++i) {
+        controls.push_back(std::make_unique<ProbeControl>(0xFFFF0000));
+        ASSERT_TRUE(controls.back()->Create(*host, {10 + 60 * i, 10, 50, 50}));
+    }
+    static std::vector<ProbeControl*> watched;
+    static bool lastFrameFinished = false;
+    watched.clear();
+    for (auto& control : controls) watched.push_back(control.get());
+    presentedHost = host->GetHandle();
+    presentedFrames = 0;
+    SetFramePresentedHook([](HWND presented) {
+        if (presented != presentedHost) return;
+        ++presentedFrames;
+        lastFrameFinished = std::all_of(watched.begin(), watched.end(), [](const ProbeControl* control) {
+            return !control->IsFading() || control->FadeAlpha() >= 255;
+        });
+    });
+    const struct Unhook {
+        ~Unhook() { SetFramePresentedHook(nullptr); }
+    } unhook;
+
+    for (auto& control : controls) {
+        control->SetColour(0xFF0000FF);
+        control->BeginFade(1, 5);  // 22 ticks each
+    }
+    // Each round finds all four ticks due, as a busy thread does.
+    int rounds = 0;
+    while (std::any_of(controls.begin(), controls.end(), [](const auto& c) { return c->IsFading(); }) && rounds < 400) {
+        ::Sleep(25);
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+        ++rounds;
+    }
+    ASSERT_LT(rounds, 400) << "the fades end";
+    PumpMessagesUntil([] { return lastFrameFinished; });
+    EXPECT_TRUE(lastFrameFinished) << "the last frame shows every fade finished";
+    EXPECT_LT(presentedFrames, 4 * 22 / 2) << "far fewer frames than the 88 ticks";
+    EXPECT_GE(presentedFrames, 22 / 2) << "yet the fades are seen step by step";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(testing::HostPixel(*host, 30 + 60 * i, 30), 0xFF0000FFu) << "control " << i << " on its new look";
 }
 
 TEST_F(ControlTest, RestartingATimerReplacesItsSystemTimer) {

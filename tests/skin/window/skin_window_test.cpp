@@ -1020,6 +1020,60 @@ TEST(SkinWindowLastWindow, ChildCreatesAndDestroysItsOnlyWindow) {
     ADD_FAILURE() << "the process should have ended with the last window";
 }
 
+// A page built in steps goes up once: what the window would show while a
+// batch lasts is held back and shown as one frame when the outermost batch
+// ends. A cross-fade inside still shows every step as it is drawn.
+TEST_F(SkinWindowTest, APresentBatchShowsWhatWasDrawnInItAsOneFrame) {
+    auto window = MakeWindow({.bounds = Rect{40, 50, 200, 120}, .style = 0});
+    window->Layered(true);
+    window->Show(true);
+    const HWND handle = window->GetHandle();
+    watchedWindow = handle;
+    SetFramePresentedHook([](HWND presented) { framesOfWatched += presented == watchedWindow; });
+    const struct Unhook {
+        ~Unhook() {
+            SetFramePresentedHook(nullptr);
+            watchedWindow = nullptr;
+        }
+    } unhook;
+
+    framesOfWatched = 0;
+    {
+        const auto outer = window->BatchPresents();
+        window->RepaintAndRefresh();
+        SendUpdateRect(handle, Rect{10, 10, 20, 20});
+        {
+            const auto inner = window->BatchPresents();
+            window->Refresh(true);
+        }
+        EXPECT_EQ(framesOfWatched, 0) << "nothing goes up before the outermost batch ends";
+    }
+    EXPECT_EQ(framesOfWatched, 1) << "and then all of it at once";
+    {
+        const auto nothingDrawn = window->BatchPresents();
+    }
+    EXPECT_EQ(framesOfWatched, 1) << "a batch in which nothing was drawn shows nothing";
+
+    framesOfWatched = 0;
+    {
+        const auto batch = window->BatchPresents();
+        window->SetBackgroundColour(ColourToArgb(0x2040C0));
+        EXPECT_GE(framesOfWatched, 5) << "a cross-fade's steps go up as they are drawn";
+    }
+    const int afterFade = framesOfWatched;
+    window->Refresh(true);
+    EXPECT_EQ(framesOfWatched, afterFade + 1) << "with the batch over, a refresh goes up at once";
+
+    // The window object may go while a batch is held on it.
+    auto doomed = MakeWindow({.bounds = Rect{60, 70, 120, 80}, .style = 0});
+    doomed->Layered(true);
+    std::optional<SkinWindow::PresentBatch> batch;
+    batch.emplace(*doomed);
+    doomed->Refresh(true);
+    doomed.reset();
+    batch.reset();
+}
+
 TEST(SkinWindowLastWindow, DestroyingTheLastWindowEndsTheProcessWithExitCodeZero) {
     auto child = testing::StartChildTest("SkinWindowLastWindow.ChildCreatesAndDestroysItsOnlyWindow", kChildVariable);
     ASSERT_TRUE(child);
