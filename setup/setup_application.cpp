@@ -140,9 +140,11 @@ std::int32_t SetupApplication::OnSetupClick(HWND, ObjectHandle sender, std::int3
     SetupState& s = state_;
 
     if (sender == s.buttons[1].Id()) {
+        // Past the cross-fade, the page goes up once, with all its controls.
+        const auto batch = s.setupWindow.BatchPresents();
         s.buttons[1].Detach();
+        // The new background ends its cross-fade with the page repainted.
         s.setupWindow.SetBackground(Bytes(SelectionImage()));
-        s.setupWindow.RepaintAndRefresh();
         BuildSelectionPage();
     }
     if (sender == s.buttons[2].Id()) {
@@ -160,6 +162,7 @@ std::int32_t SetupApplication::OnSetupClick(HWND, ObjectHandle sender, std::int3
         s.freeSpaceLabel.SetText(FreeSpaceText(*folder));
         s.freeSpaceLabel.Refresh();
         if (!InstallIntoChosenFolder()) return 0;
+        const auto batch = s.setupWindow.BatchPresents();
         LeaveSelectionPage();
         BuildInstallPage();
     }
@@ -285,8 +288,8 @@ void SetupApplication::LeaveSelectionPage() {
         s.checkMarks[i].Detach();
         s.buttons[i + 2].Detach();
     }
+    // The cross-fade ends with the page repainted without them.
     s.setupWindow.SetBackground(Bytes(InstallImage()));
-    s.setupWindow.RepaintAndRefresh();
 }
 
 void SetupApplication::BuildInstallPage() {
@@ -318,6 +321,7 @@ void SetupApplication::OnProgressTick() {
     s.progressBar.SetText(kProgressText + runtime::ToText(now) + "%");
     if (now != 100) return;
 
+    const auto batch = s.setupWindow.BatchPresents();
     s.progressBar.Detach();
     runtime::SetTimerPeriod(startupForm_, progressTimer_, 0);
     s.customInstallToggle.Visible(true);
