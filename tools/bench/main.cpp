@@ -10,6 +10,7 @@
 
 #include <windows.h>
 #include <psapi.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -35,6 +37,7 @@
 #include "setup/setup_application.h"
 #include "skin/controls/edit_box.h"
 #include "skin/controls/skin_control.h"
+#include "skin/core/com_ptr.h"
 #include "skin/core/image_from_bytes.h"
 #include "skin/core/skin_database.h"
 #include "skin/core/toolkit.h"
@@ -766,6 +769,39 @@ public:
         ::GdiFlush();
         if (frame_.PixelAt(300, 200) != to_.PixelAt(300, 200)) Fail("the page change's floor did not end on its picture");
     }
+    // The new page's picture decoded from its file, as the system's codec
+    // gives it through bare GDI+, to cross-fade to: the setup program's
+    // pictures come compressed too, and it decodes each as its page comes.
+    void LoadPicture(std::span<const std::uint8_t> file) {
+        const double start = Now();
+        const ComPtr<IStream> stream(::SHCreateMemStream(file.data(), static_cast<UINT>(file.size())));
+        Gdiplus::GpBitmap* decoded = nullptr;
+        if (!stream || gdip::GdipCreateBitmapFromStream(stream.Get(), &decoded) != Gdiplus::Ok)
+            Fail("the page change's floor could not decode its picture");
+        const GdipBitmap picture(decoded);
+        UINT width = 0, height = 0;
+        gdip::GdipGetImageWidth(picture.get(), &width);
+        gdip::GdipGetImageHeight(picture.get(), &height);
+        const Gdiplus::GpRect all{0, 0, kWidth, kHeight};
+        Gdiplus::BitmapData locked{};
+        if (width != kWidth || height != kHeight ||
+            gdip::GdipBitmapLockBits(picture.get(), &all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB,
+                                     &locked) != Gdiplus::Ok)
+            Fail("the page change's floor got no 600 x 392 picture");
+        to_.StoreRows(static_cast<const std::uint8_t*>(locked.Scan0), locked.Stride);
+        gdip::GdipBitmapUnlockBits(picture.get(), &locked);
+        decodeTimes_.push_back(Now() - start);
+    }
+    const std::vector<double>& DecodeTimes() const { return decodeTimes_; }
+    // The new page's control drawn over the picture, and the frame pushed:
+    // the page is complete only once its control shows.
+    void ShowControl(const Rect& where) {
+        ::BitBlt(frame_.Dc(), where.left, where.top, where.width, where.height, part_.Dc(), 0, 0, SRCCOPY);
+        Push();
+        ::GdiFlush();
+        if (frame_.PixelAt(where.left, where.top) != part_.PixelAt(0, 0))
+            Fail("the page change's floor did not show its control");
+    }
     // The controls' part fading in over the new picture: `ticks` ticks of a
     // timer of `period` ms, the messages of the thread handled meanwhile as
     // the setup window's loop would.
@@ -809,6 +845,7 @@ private:
     }
     std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&::DestroyWindow)> window_;
     Surface from_, to_, frame_, part_;
+    std::vector<double> decodeTimes_;
 };
 
 // Whether every control of the selection page is there: frames are watched
@@ -828,18 +865,21 @@ bool SelectionBuilt(const setup::SetupState& s) {
 // complete, which includes installing the files into a new folder. Each
 // pair needs a fresh welcome page: a new setup window is started for each
 // and hidden after.
-// The floors do the same visible jobs. Both cross-fade the background in
-// the setup window's 10 steps. To the selection page, the new controls
-// then fade in as the image buttons' Create fades them: 51 ticks of a 2 ms
-// timer. To the install page, the floor first installs the same files the
-// way the extraction's floor does (the archive written out, then inflated
-// and written file by file): the setup program installs inside the click,
-// so that a failure keeps the selection page, and its progress bar then
-// only counts up.
+// The floors do the same visible jobs. Both decode the new page's picture
+// from the same file and cross-fade the background to it in the setup
+// window's 10 steps. To the selection page, the new controls then fade in
+// as the image buttons' Create fades them: 51 ticks of a 2 ms timer. To the
+// install page, the floor first installs the same files the way the
+// extraction's floor does (the archive written out, then inflated and
+// written file by file): the setup program installs inside the click, so
+// that a failure keeps the selection page, and its progress bar then only
+// counts up; after the cross-fade the bar's part is drawn and pushed, as the
+// page is complete only once its bar shows.
 void BenchPageChange() {
     constexpr int kCrossFadeSteps = 10;                  // the setup window's background cross-fade
     constexpr UINT kFadePeriod = 2;                      // ms, as an image button's Create fades it in
     constexpr int kFadeTicks = 51;                       // 5 more alpha a tick
+    constexpr Rect kProgressBar{55, 170, 488, 37};       // the install page's one control
     PageChangeFloor floor;
     const FileRecords payload = [] {
         const std::string archive = TempPath("page-payload", 0, ".zip");
@@ -852,6 +892,7 @@ void BenchPageChange() {
     std::vector<double> selectionHandled, installHandled;
     const auto timeSelectionFloor = [&] {
         return TimeOnce([&] {
+            floor.LoadPicture(SelectionImage());
             floor.CrossFade(kCrossFadeSteps);
             floor.FadeIn(kFadePeriod, kFadeTicks);
         });
@@ -889,7 +930,9 @@ void BenchPageChange() {
             return TimeOnce([&] {
                 if (!runtime::WriteFile(floorArchive, Payload())) floorFailure = "cannot write the archive";
                 else floorFailure = InflateAndWrite(floorArchive, floorFolder);
+                floor.LoadPicture(InstallImage());
                 floor.CrossFade(kCrossFadeSteps);
+                floor.ShowControl(kProgressBar);
             });
         });
         if (!floorFailure.empty()) Fail("page change: the install floor failed at " + floorFailure);
@@ -902,18 +945,20 @@ void BenchPageChange() {
         ::DeleteFileA(floorArchive.c_str());
     }
     Report(Timed("page-selection", selection,
-                 "a bare layered 600 x 392 window cross-faded in 10 steps, then the controls' part faded in over 51 "
-                 "ticks of a 2 ms timer",
+                 "the new picture decoded, a bare layered 600 x 392 window cross-faded to it in 10 steps, then the "
+                 "controls' part faded in over 51 ticks of a 2 ms timer",
                  1.3));
     std::printf("  page-selection: the click handled (cross-fade and page built) after a median %.1f ms; the rest is "
                 "the new controls fading in\n",
                 Median(selectionHandled));
     Report(Timed("page-install", install,
-                 "the same files installed (archive written, inflated, written), then the bare window cross-faded in "
-                 "10 steps",
+                 "the same files installed (archive written, inflated, written), the new picture decoded, the bare "
+                 "window cross-faded to it in 10 steps, then its progress bar's part shown",
                  1.3));
     std::printf("  page-install: the click handled (files installed, cross-fade, page built) after a median %.1f ms\n",
                 Median(installHandled));
+    std::printf("  page floors: each decodes its new page's picture with the system's codec, a median %.1f ms\n",
+                Median(floor.DecodeTimes()));
 }
 
 // Clicks inside the setup window the way the mouse would.
