@@ -69,10 +69,13 @@ add_link_options(-fno-lto)
 # a dropped caller used dropped too. In one partition, because GCC 12 stops
 # with an internal compiler error in binds_to_current_def_p when it splits
 # the setup program.
-# The code is compiled again at the link, in the build folder, so the link
-# records the folders under the same fixed names as the compiler does.
+# The code is compiled again at the link, in the build folder, and with the
+# link's own settings for what is set once for a whole compilation: so the
+# link too is told to leave out unwind tables (without, they came back, 40 KB
+# of them), and records the folders under the same fixed names as the
+# compiler does.
 function(lirvo_link_time_optimised target)
-    target_link_options(${target} PRIVATE -flto -flto-partition=one
+    target_link_options(${target} PRIVATE -flto -flto-partition=one -fno-asynchronous-unwind-tables
         -ffile-prefix-map=${PROJECT_SOURCE_DIR}=${LIRVO_RECORDED_SOURCE_DIR}
         -ffile-prefix-map=${PROJECT_BINARY_DIR}=${LIRVO_RECORDED_BINARY_DIR})
 endfunction()
