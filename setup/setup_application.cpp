@@ -159,12 +159,17 @@ std::int32_t SetupApplication::OnSetupClick(HWND, ObjectHandle sender, std::int3
         const std::optional<std::string> folder = ChosenFolder();
         if (!folder) return 0;  // told; the selection page stays
         s.options.installFolder = *folder;
+        heldFrames_.emplace(s.setupWindow);
         s.freeSpaceLabel.SetText(FreeSpaceText(*folder));
         s.freeSpaceLabel.Refresh();
-        if (!InstallIntoChosenFolder()) return 0;
-        const auto batch = s.setupWindow.BatchPresents();
-        LeaveSelectionPage();
-        BuildInstallPage();
+        const bool installed = InstallIntoChosenFolder();
+        // Past the cross-fade, the install page goes up once, with its bar.
+        if (installed) {
+            LeaveSelectionPage();
+            BuildInstallPage();
+        }
+        heldFrames_.reset();
+        if (!installed) return 0;
     }
     if (sender == s.buttons[5].Id()) s.setupWindow.Close();
     if (sender == s.buttons[6].Id() && !finished_) {
@@ -194,6 +199,7 @@ std::optional<std::string> SetupApplication::ChosenFolder() {
 }
 
 void SetupApplication::Tell(const std::string& message) {
+    heldFrames_.reset();  // the dialog opens over the window as it now is
     if (tellUser) {
         tellUser(message);
         return;
@@ -204,6 +210,7 @@ void SetupApplication::Tell(const std::string& message) {
 }
 
 bool SetupApplication::Ask(const std::string& question) {
+    heldFrames_.reset();
     if (askUser) return askUser(question);
     const std::wstring text = MakeWideText(question).ToWString();
     const std::wstring caption = MakeWideText(std::string(kProductName) + " 安装").ToWString();
@@ -305,7 +312,8 @@ void SetupApplication::BuildInstallPage() {
                           .colour2 = MakeArgb(255, 132, 194, 37),
                           .background = ColourToArgb(0xFFFFFF),
                           .border = ColourToArgb(0xFFFFFF)});
-    s.setupWindow.RepaintAndRefresh();
+    // The bar drew itself onto the page; nothing else changed.
+    s.setupWindow.Refresh(true);
     s.customInstallToggle.Visible(false);
     s.customInstallToggle.Toggled(false);
     s.customInstallPanel.Show(false);

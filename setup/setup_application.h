@@ -111,6 +111,9 @@ private:
     InstallResult installed_;  // what the next click installed, for the finish
     bool filesInstalled_ = false;
     bool finished_ = false;
+    // While the click on 下一步 installs, what it drew waits to go up with the
+    // page change's first frame; telling or asking the user puts it up first.
+    std::optional<SkinWindow::PresentBatch> heldFrames_;
 };
 
 SetupApplication& Setup();

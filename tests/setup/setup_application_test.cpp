@@ -19,6 +19,7 @@
 #include "setup/install_folder.h"
 #include "skin/core/keyboard_navigation.h"
 #include "skin/core/window_properties.h"
+#include "skin/window/frame_presented.h"
 #include "skin/core/file_io.h"
 #include "skin/core/unique_handle.h"
 #include "tests/support/child_process.h"
@@ -224,6 +225,56 @@ TEST_F(SetupApplicationTest, FilesOfAnotherProgramAreReplacedOnlyAfterTheUserAgr
     EXPECT_TRUE(app_->FilesInstalled());
     EXPECT_TRUE(S().progressBar.IsAttached()) << "the install page";
     EXPECT_NE(ReadWholeFile(folder + kUninstallerFileName), (ByteArray{'M', 'Z', 'x'}));
+}
+
+// Frames the setup window puts on the screen, and whether the last one
+// showed the install page whole.
+HWND countedWindow = nullptr;
+int countedFrames = 0;
+bool lastFrameComplete = false;
+const SetupState* countedState = nullptr;
+
+void CountFrame(HWND presented) {
+    if (presented != countedWindow) return;
+    ++countedFrames;
+    lastFrameComplete = countedState->progressBar.IsAttached() && !countedState->customInstallToggle.IsVisible();
+}
+
+// The click on 下一步 draws the chosen folder's free space, installs and
+// changes the page. A question is asked over the window as it then is, the
+// free space shown; without one, what the click drew goes up with the
+// cross-fade's frames, and the install page once after them, complete.
+TEST_F(SetupApplicationTest, TheClickOnNextShowsItsDrawingBeforeAQuestionAndThePageOnceAfterTheFade) {
+    constexpr int kCrossFadeSteps = 10;
+    ToSelectionPage();
+    countedWindow = S().setupWindow.GetHandle();
+    countedState = &S();
+    SetFramePresentedHook(CountFrame);
+    const struct Unhook {
+        ~Unhook() { SetFramePresentedHook(nullptr); }
+    } unhook;
+
+    TempFolder replaced;
+    ASSERT_TRUE(WriteWholeFile(replaced.Path() + "\\" + kUninstallerFileName, ByteArray{'M', 'Z', 'x'}));
+    int framesWhenAsked = -1;
+    app_->askUser = [&](const std::string&) {
+        framesWhenAsked = countedFrames;
+        return false;
+    };
+    S().folderBox.SetText(replaced.Path());
+    countedFrames = 0;
+    app_->OnSetupClick(countedWindow, S().buttons[4].Id(), kLeftButtonReleased);
+    EXPECT_EQ(framesWhenAsked, 1) << "the free space went up before the question";
+    ASSERT_TRUE(S().folderBox.IsAttached()) << "the answer was no";
+
+    TempFolder fresh;
+    S().folderBox.SetText(fresh / "LirvoPDF阅读器\\");
+    countedFrames = 0;
+    app_->OnSetupClick(countedWindow, S().buttons[4].Id(), kLeftButtonReleased);
+    runtime::SetTimerPeriod(app_->StartupForm(), app_->ProgressTimer(), 0);
+    ASSERT_TRUE(app_->FilesInstalled());
+    EXPECT_EQ(countedFrames, kCrossFadeSteps + 1) << "the cross-fade's steps, then the page once";
+    EXPECT_TRUE(lastFrameComplete) << "with its bar, and the custom-install toggle gone";
 }
 
 TEST_F(SetupApplicationTest, ProgressTicksThenTheFinishPage) {
