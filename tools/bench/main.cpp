@@ -583,9 +583,13 @@ void BenchHover(SkinWindow& window, ImageButton& install) {
     const Rect button = install.GetRect();
     const LPARAM inside = MAKELPARAM(button.left + button.width / 2, button.top + button.height / 2);
     const LPARAM outside = MAKELPARAM(button.left + button.width / 2, button.top - 40);
+    // A look is read once the fades toward it are over, however long the
+    // machine takes for them; the button's own fade in may still run.
     const auto settle = [&](LPARAM at) {
         ::SendMessageW(handle, WM_MOUSEMOVE, 0, at);
-        PumpFor(300);
+        PumpFor(100);
+        if (!PumpUntil([&] { return !install.IsFading(); }, 5000)) Fail("hover: the install button's fade did not end");
+        PumpFor(50);
     };
     HoverWatch& watch = hoverWatch;
     watch = {false, handle, &window.MainSurface(), button};
