@@ -67,8 +67,22 @@ void WriteTrace(const Trace& trace) {
         whole = ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
                 written == text.size();
     }
-    if (!whole || !::MoveFileExA(partial.c_str(), trace.path.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (!whole) {
         ::DeleteFileA(partial.c_str());
+        return;
+    }
+    // A reader looking at the file stops it being replaced while it has it
+    // open, which is never for long: the move is tried again meanwhile, so
+    // that the steps are not lost to an unlucky look.
+    const DWORD start = ::GetTickCount();
+    while (!::MoveFileExA(partial.c_str(), trace.path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || ::GetTickCount() - start > 2000) {
+            ::DeleteFileA(partial.c_str());
+            return;
+        }
+        ::Sleep(1);
+    }
 }
 
 }  // namespace
