@@ -332,6 +332,13 @@ void BenchExtraction() {
 class Child {
 public:
     Child(const std::wstring& exe, const std::string& traceFile, const std::wstring& arguments = L"") {
+        // A trace left by an earlier benchmark that failed half-way (its
+        // files are named by its process id, which Wine gives out again)
+        // would be read as this program's.
+        if (!traceFile.empty()) {
+            ::DeleteFileA(traceFile.c_str());
+            ::DeleteFileA((traceFile + ".partial").c_str());
+        }
         ::SetEnvironmentVariableA(runtime::kStartupTraceVariable, traceFile.empty() ? nullptr : traceFile.c_str());
         std::wstring line = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
         STARTUPINFOW startup{sizeof(startup)};
@@ -393,16 +400,53 @@ std::map<std::string, double> AwaitTrace(const Child& child, const std::string& 
     Fail("no complete first page within 30 s; the trace noted:" + (steps.empty() ? std::string(" nothing") : steps));
 }
 
-// Fails unless the program's window of this class or title is on the screen,
-// whole and at its full size, once the program says its first page is.
-void CheckShownWhole(const wchar_t* className, const wchar_t* title) {
-    const HWND window = ::FindWindowW(className, title);
-    RECT rect{};
-    if (!window || !::IsWindowVisible(window) || !::GetWindowRect(window, &rect) || rect.right - rect.left != 600 ||
-        rect.bottom - rect.top != 392)
-        Fail("start-up: a program noted its first page complete but its window is not shown at 600 x 392");
+// A top-level window of a child process by its class, or its title, or
+// both: the custom-install panel is the one other window of the toolkit's
+// class the setup process has, below the setup window while the toggle is
+// on; the folder dialog is a visible dialog-class window.
+struct WindowSearch {
+    DWORD processId;
+    const char* className;  // any when null
+    bool visibleOnly;
+    const wchar_t* title;  // any when null
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<WindowSearch*>(lParam);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    char className[128] = {};
+    ::GetClassNameA(window, className, sizeof(className));
+    wchar_t title[128] = {};
+    if (search->title) ::GetWindowTextW(window, title, 128);
+    if (owner != search->processId || (search->className && std::string(className) != search->className) ||
+        (search->title && std::wstring(title) != search->title) || (search->visibleOnly && !::IsWindowVisible(window)))
+        return TRUE;
+    search->found = window;
+    return FALSE;
 }
 
+HWND FindProcessWindow(DWORD processId, const char* className, bool visibleOnly, const wchar_t* title = nullptr) {
+    WindowSearch search{processId, className, visibleOnly, title};
+    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Fails unless the program's window of this class or title is on the screen,
+// whole and at its full size, once the program says its first page is. Only
+// the program's own windows count: the one started before it may still be
+// going with a window of the same name.
+void CheckShownWhole(const Child& child, const char* className, const wchar_t* title) {
+    const HWND window = FindProcessWindow(child.Id(), className, false, title);
+    if (!window) Fail("start-up: a program noted its first page complete but has no such window");
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    if (!::IsWindowVisible(window) || rect.right - rect.left != 600 || rect.bottom - rect.top != 392)
+        Fail("start-up: a program noted its first page complete but its window is shown at " +
+             std::to_string(rect.right - rect.left) + " x " + std::to_string(rect.bottom - rect.top) +
+             (::IsWindowVisible(window) ? "" : ", hidden") + ", not at 600 x 392");
+}
 
 // The median of each step over the runs, in the order the steps come.
 class StepMedians {
@@ -432,14 +476,14 @@ void BenchStartup(const std::wstring& setupExe, const std::wstring& floorExe) {
         const Child setup(setupExe, trace);
         std::vector<std::pair<std::string, double>> noted;
         program = AwaitTrace(setup, trace, noted);
-        CheckShownWhole(nullptr, kSetupTitle);
+        CheckShownWhole(setup, nullptr, kSetupTitle);
         programSteps.Add(noted);
     };
     const auto startFloor = [&](const std::string& trace) {
         const Child bare(floorExe, trace);
         std::vector<std::pair<std::string, double>> noted;
         floor = AwaitTrace(bare, trace, noted);
-        CheckShownWhole(L"LirvoBenchFloor", nullptr);
+        CheckShownWhole(bare, "LirvoBenchFloor", nullptr);
         floorSteps.Add(noted);
     };
     // A start moves with the machine's load far more than a repaint does:
@@ -972,36 +1016,6 @@ void Click(HWND window, int x, int y) {
     ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
-// A top-level window of the setup process by its class: the custom-install
-// panel is the one other window of the toolkit's class it has, below the
-// setup window while the toggle is on; the folder dialog is a visible
-// dialog-class window.
-struct WindowSearch {
-    DWORD processId;
-    const char* className;
-    bool visibleOnly;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
-    auto* search = reinterpret_cast<WindowSearch*>(lParam);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    char className[128] = {};
-    ::GetClassNameA(window, className, sizeof(className));
-    if (owner != search->processId || std::string(className) != search->className ||
-        (search->visibleOnly && !::IsWindowVisible(window)))
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-HWND FindProcessWindow(DWORD processId, const char* className, bool visibleOnly) {
-    WindowSearch search{processId, className, visibleOnly};
-    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 HWND FindDialog(DWORD processId) { return FindProcessWindow(processId, "#32770", true); }
 HWND FindPanel(DWORD processId) { return FindProcessWindow(processId, kWindowClassName, false); }
 
@@ -1045,7 +1059,7 @@ DesignCost DesignPeakWorkingSet(const std::wstring& floorExe) {
             const Child floor(floorExe, trace, L"gdiplus");
             std::vector<std::pair<std::string, double>> noted;
             AwaitTrace(floor, trace, noted);
-            CheckShownWhole(L"LirvoBenchFloor", nullptr);
+            CheckShownWhole(floor, "LirvoBenchFloor", nullptr);
             PumpFor(300);
             bare.push_back(floor.PeakWorkingSetMB());
             ::PostMessageW(FindProcessWindow(floor.Id(), "LirvoBenchFloor", true), WM_APP, 0, 0);
