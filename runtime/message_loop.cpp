@@ -7,9 +7,13 @@
 namespace lirvo::runtime {
 
 int StartProcess(const ProcessSteps& steps) {
-    const ComApartment com;
     for (const std::function<void()>* step : {&steps.constructGlobals, &steps.toolkitStartup, &steps.initialise, &steps.start})
         if (*step) (*step)();
+    // COM is started once the program is up: nothing of the start needs it,
+    // and Wine takes from 10 to 30 ms over it, which the first frame on the
+    // screen would otherwise wait for. What the program then does with the
+    // shell (its dialogs, links and windows) runs from the loop.
+    const ComApartment com;
     return RunMessageLoop();
 }
 

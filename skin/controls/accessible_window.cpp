@@ -72,6 +72,13 @@ std::wstring WindowTitle(HWND window) {
 
 bool Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+        // The object reaches the screen reader through COM, which a program
+        // may start only after its window exists: a question that comes
+        // first starts it, for the rest of the thread's life.
+        APTTYPE type{};
+        APTTYPEQUALIFIER qualifier{};
+        if (::CoGetApartmentType(&type, &qualifier) == CO_E_NOTINITIALIZED)
+            ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         ComPtr<AccessibleWindow> object(new AccessibleWindow(window));
         result = lresultFromObject(__uuidof(IAccessible), wParam, object.Get());
         return true;

@@ -1,6 +1,11 @@
 #include "runtime/form.h"
 
 #include <gtest/gtest.h>
+#include <objbase.h>
+
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "runtime/message_loop.h"
 
@@ -234,6 +239,29 @@ TEST_F(FormTest, ProcessStartRunsTheStepsInOrderThenTheLoop) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(steps, (std::vector<std::string>{"globals", "toolkit", "initialise", "start", "form created",
                                                "start returned", "close requested"}));
+}
+
+// COM is started after the start's steps, before the loop: a start that
+// shows the first frame does not wait for it, and the loop has it.
+TEST_F(FormTest, ProcessStartStartsComOnceTheProgramIsUp) {
+    const auto comStarted = [] {
+        APTTYPE type{};
+        APTTYPEQUALIFIER qualifier{};
+        return ::CoGetApartmentType(&type, &qualifier) == S_OK;
+    };
+    std::vector<std::string> seen;
+    std::thread process([&] {
+        Form startup(FormLayout{.visible = false});
+        startup.onCreated = [](Form& form) { ::PostMessageW(form.WindowHandle(), WM_CLOSE, 0, 0); };
+        startup.onCloseRequested = [&](Form&) { seen.push_back(comStarted() ? "loop: COM" : "loop: no COM"); };
+        StartProcess({.start = [&] {
+            seen.push_back(comStarted() ? "start: COM" : "start: no COM");
+            LoadForm(startup);
+        }});
+        seen.push_back(comStarted() ? "after: COM" : "after: no COM");
+    });
+    process.join();
+    EXPECT_EQ(seen, (std::vector<std::string>{"start: no COM", "loop: COM", "after: no COM"}));
 }
 
 }  // namespace
