@@ -19,10 +19,10 @@
 #include "setup/install_folder.h"
 #include "skin/core/keyboard_navigation.h"
 #include "skin/core/window_properties.h"
-#include "skin/window/frame_presented.h"
 #include "skin/core/file_io.h"
 #include "skin/core/unique_handle.h"
 #include "tests/support/child_process.h"
+#include "tests/support/frame_hook.h"
 #include "tests/setup/accessible_reading.h"
 #include "tests/setup/registry_reading.h"
 #include "tests/support/keep_alive_window.h"
@@ -249,10 +249,7 @@ TEST_F(SetupApplicationTest, TheClickOnNextShowsItsDrawingBeforeAQuestionAndTheP
     ToSelectionPage();
     countedWindow = S().setupWindow.GetHandle();
     countedState = &S();
-    SetFramePresentedHook(CountFrame);
-    const struct Unhook {
-        ~Unhook() { SetFramePresentedHook(nullptr); }
-    } unhook;
+    const testing::FrameHookScope hook(CountFrame);
 
     TempFolder replaced;
     ASSERT_TRUE(WriteWholeFile(replaced.Path() + "\\" + kUninstallerFileName, ByteArray{'M', 'Z', 'x'}));

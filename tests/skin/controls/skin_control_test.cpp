@@ -14,8 +14,8 @@
 #include "skin/core/toolkit.h"
 #include "skin/core/window_properties.h"
 #include "skin/window/drawing.h"
-#include "skin/window/frame_presented.h"
 #include "tests/skin/controls/control_fixture.h"
+#include "tests/support/frame_hook.h"
 
 namespace lirvo {
 namespace {
@@ -531,10 +531,7 @@ TEST_F(ControlTest, AFadeFrameWaitsForTicksThatAreDueAndThenGoesUp) {
     host->Layered(true);
     presentedHost = host->GetHandle();
     presentedFrames = 0;
-    SetFramePresentedHook([](HWND presented) { presentedFrames += presented == presentedHost; });
-    const struct Unhook {
-        ~Unhook() { SetFramePresentedHook(nullptr); }
-    } unhook;
+    const testing::FrameHookScope hook([](HWND presented) { presentedFrames += presented == presentedHost; });
     ProbeControl control(0xFFFF0000);
     ASSERT_TRUE(control.Create(*host, {10, 10, 100, 80}));
     control.SetColour(0xFF0000FF);
@@ -575,16 +572,13 @@ TEST_F(ControlTest, FadesDueTogetherGoUpTogetherAndTheirLastFrameShowsThemFinish
     for (auto& control : controls) watched.push_back(control.get());
     presentedHost = host->GetHandle();
     presentedFrames = 0;
-    SetFramePresentedHook([](HWND presented) {
+    const testing::FrameHookScope hook([](HWND presented) {
         if (presented != presentedHost) return;
         ++presentedFrames;
         lastFrameFinished = std::all_of(watched.begin(), watched.end(), [](const ProbeControl* control) {
             return !control->IsFading() || control->FadeAlpha() >= 255;
         });
     });
-    const struct Unhook {
-        ~Unhook() { SetFramePresentedHook(nullptr); }
-    } unhook;
 
     for (auto& control : controls) {
         control->SetColour(0xFF0000FF);

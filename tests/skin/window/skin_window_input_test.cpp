@@ -15,6 +15,7 @@
 
 #include "skin/core/toolkit.h"
 #include "skin/window/frame_presented.h"
+#include "tests/support/frame_hook.h"
 #include "tests/support/keep_alive_window.h"
 
 namespace lirvo {
@@ -592,10 +593,7 @@ int framesPresented = 0;
 // the window starts appearing before the caller goes on to build the rest;
 // the timer brings the others, and the course keeps its ten frames.
 TEST_F(SkinWindowInputTest, ShowPutsUpTheFirstFrameOfItsTransitionAtOnce) {
-    SetFramePresentedHook([](HWND) { ++framesPresented; });
-    const struct Unhook {
-        ~Unhook() { SetFramePresentedHook(nullptr); }
-    } unhook;
+    const testing::FrameHookScope hook([](HWND) { ++framesPresented; });
     FrameCourse course{MakeWindow({.bounds = kAnimated, .style = 0})};
     course.window->Layered(true);
     course.window->ShowEffect(kEffectZoom, 16);

@@ -19,9 +19,9 @@
 #include "skin/core/shared_routines.h"
 #include "skin/core/toolkit.h"
 #include "skin/core/window_properties.h"
-#include "skin/window/frame_presented.h"
 #include "skin/window/shadow_frame.h"
 #include "tests/support/child_process.h"
+#include "tests/support/frame_hook.h"
 #include "tests/support/images.h"
 #include "tests/support/keep_alive_window.h"
 #include "tests/support/surface_pixels.h"
@@ -762,14 +762,11 @@ Rect ScreenRectOf(HWND window) {
 // one and shown again, a window is where it was and as large, and the
 // frames of the hide are seen before the window goes.
 TEST_F(SkinWindowTest, AWindowHiddenAndShownWithAnEffectComesBackWhereItWas) {
-    SetFramePresentedHook([](HWND presented) {
+    const testing::FrameHookScope hook([](HWND presented) {
         if (presented != watchedWindow) return;
         ++framesOfWatched;
         if (::IsWindowVisible(presented)) ++visibleFramesOfWatched;
     });
-    const struct Unhook {
-        ~Unhook() { SetFramePresentedHook(nullptr); }
-    } unhook;
     const Rect home{60, 70, 300, 200};
     for (std::int32_t effect = 1; effect <= kEffectCount; ++effect) {
         auto window = MakeWindow({.title = MakeWideText("Effect"),
@@ -914,10 +911,7 @@ TEST_F(SkinWindowTest, UpdateRectMessageIsTreatedOnlyWhenItsOwnThreadSentIt) {
     const HWND handle = window->GetHandle();
     const UINT message = Toolkit().updateRectMessage;
     watchedWindow = handle;
-    SetFramePresentedHook([](HWND presented) { framesOfWatched += presented == watchedWindow; });
-    const struct Unhook {
-        ~Unhook() { SetFramePresentedHook(nullptr); }
-    } unhook;
+    const testing::FrameHookScope hook([](HWND presented) { framesOfWatched += presented == watchedWindow; });
     static const Rect kWholeWindow{0, 0, 200, 120};
 
     const auto fromAnotherThread = [&](auto send) {
@@ -991,10 +985,7 @@ TEST_F(SkinWindowTest, UpdateRectMessageFromAnotherProcessIsIgnored) {
     window->Layered(true);
     watchedWindow = window->GetHandle();
     framesOfWatched = 0;
-    SetFramePresentedHook([](HWND presented) { framesOfWatched += presented == watchedWindow; });
-    const struct Unhook {
-        ~Unhook() { SetFramePresentedHook(nullptr); }
-    } unhook;
+    const testing::FrameHookScope hook([](HWND presented) { framesOfWatched += presented == watchedWindow; });
 
     // And one not layered, which reads the rectangle it is given.
     auto plain = MakeWindow({.bounds = Rect{40, 50, 200, 120}, .style = 0});
@@ -1029,13 +1020,7 @@ TEST_F(SkinWindowTest, APresentBatchShowsWhatWasDrawnInItAsOneFrame) {
     window->Show(true);
     const HWND handle = window->GetHandle();
     watchedWindow = handle;
-    SetFramePresentedHook([](HWND presented) { framesOfWatched += presented == watchedWindow; });
-    const struct Unhook {
-        ~Unhook() {
-            SetFramePresentedHook(nullptr);
-            watchedWindow = nullptr;
-        }
-    } unhook;
+    const testing::FrameHookScope hook([](HWND presented) { framesOfWatched += presented == watchedWindow; });
 
     framesOfWatched = 0;
     {
