@@ -60,7 +60,7 @@ void ToolkitStartup(std::span<const std::uint8_t> builtinSkinData) {
     RegisterToolkitClass(kMenuClassName, MenuPopupProc);
     RegisterToolkitClass(kSubmenuClassName, SubmenuPopupProc);
 
-    toolkit.defaultFontName = MakeWideText(ChooseFontName(kPreferredFontName, kFallbackFontName));
+    toolkit.defaultFontName.reset();
     toolkit.defaultTextRenderingHint = Gdiplus::TextRenderingHintAntiAliasGridFit;
 
     LoadBuiltinImages(builtinSkinData);
@@ -101,9 +101,20 @@ std::int32_t DefaultTextFormat(std::optional<std::int32_t> value) {
 bool DefaultSwitch(std::optional<bool> value) { return Accessor(Toolkit().defaultSwitch, value); }
 
 WideText DefaultFontName(std::optional<std::string_view> value) {
-    if (value) Toolkit().defaultFontName = MakeWideText(*value);
-    return Toolkit().defaultFontName;
+    ToolkitGlobals& toolkit = Toolkit();
+    if (value) toolkit.defaultFontName = MakeWideText(*value);
+    if (!toolkit.defaultFontName) toolkit.defaultFontName = StartupFontName();
+    return *toolkit.defaultFontName;
 }
+
+const WideText& StartupFontName() {
+    ToolkitGlobals& toolkit = Toolkit();
+    if (!toolkit.startupFontName)
+        toolkit.startupFontName = MakeWideText(ChooseFontName(kPreferredFontName, kFallbackFontName));
+    return *toolkit.startupFontName;
+}
+
+bool DefaultFontNameSettled() { return Toolkit().defaultFontName.has_value(); }
 
 LRESULT CALLBACK ComboBoxPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) return 0;

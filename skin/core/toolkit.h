@@ -2,8 +2,11 @@
 // The skin toolkit's process-wide state and its start-up. ToolkitStartup runs
 // once, before any skinned window exists: it starts GDI+, registers the
 // toolkit's message and window classes, resolves the functions it calls
-// through pointers, chooses the default font, loads the built-in skin and
-// sets the defaults. Nothing it sets up is torn down before the process ends.
+// through pointers, loads the built-in skin and sets the defaults. The
+// default font is chosen from the installed families when text first needs
+// it: the first question about a font family starts the system's font
+// machinery, which a program's first frame, often without text, need not
+// wait for. Nothing it sets up is torn down before the process ends.
 
 #include <windows.h>
 
@@ -45,7 +48,10 @@ struct ToolkitGlobals {
     bool customCursorSet = false;  // a control installed its own class cursor
     bool deliveringControlTick = false;  // a control's timer tick is being handled
 
-    WideText defaultFontName;
+    // Empty until the default is set, or chosen when first asked for.
+    std::optional<WideText> defaultFontName;
+    // The family chosen from the installed ones, once chosen.
+    std::optional<WideText> startupFontName;
     std::int32_t defaultTextRenderingHint = 0;
     std::int32_t defaultFontSize = 0;
     Argb defaultTextColour = 0;
@@ -78,6 +84,11 @@ std::int32_t DefaultWindowFlags(std::optional<std::int32_t> value = std::nullopt
 std::int32_t DefaultTextFormat(std::optional<std::int32_t> value = std::nullopt);
 bool DefaultSwitch(std::optional<bool> value = std::nullopt);
 WideText DefaultFontName(std::optional<std::string_view> value = std::nullopt);
+// The family the toolkit starts with: the preferred family when it is
+// installed, else the fallback. Chosen once, on the first call.
+const WideText& StartupFontName();
+// True once the default font has been chosen or set.
+bool DefaultFontNameSettled();
 
 // Asks `window`, a skinned window of the calling thread, to put `rect` of
 // its main surface on the screen, through the update-rect message.

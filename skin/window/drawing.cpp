@@ -148,7 +148,15 @@ bool DrawsWholePixels(Gdiplus::GpGraphics* graphics) {
 }  // namespace
 
 FontRecord::FontRecord(const FontDescription& requested, bool typographic, bool noWrap) {
-    description_ = requested.size != 0 ? requested : MakeTextStyle();
+    if (requested.size != 0) {
+        description_ = requested;
+    } else if (DefaultFontNameSettled()) {
+        description_ = MakeTextStyle();
+    } else {
+        // The other defaults are taken as they stand now.
+        description_ = MakeTextStyle(std::nullopt, std::string_view{});
+        familyPending_ = true;
+    }
     const std::int32_t style = description_.styleFlags;
 
     Gdiplus::GpStringFormat* format = nullptr;
@@ -170,6 +178,22 @@ FontRecord::FontRecord(const FontDescription& requested, bool typographic, bool 
     gdip::GdipSetStringFormatAlign(format, static_cast<Gdiplus::StringAlignment>(horizontal));
     gdip::GdipSetStringFormatLineAlign(format, static_cast<Gdiplus::StringAlignment>(line));
 
+    fontPending_ = true;
+    textBrush_.reset(SolidBrush(description_.textColour).release());
+    if (style & font_style::kGlow) glowBrush_.reset(SolidBrush(description_.glowColour).release());
+}
+
+void FontRecord::SettleFamily() const {
+    if (!familyPending_) return;
+    familyPending_ = false;
+    description_.fontFamily = StartupFontName();
+}
+
+void FontRecord::MakeFont() const {
+    if (!fontPending_) return;
+    fontPending_ = false;
+    SettleFamily();
+    const std::int32_t style = description_.styleFlags;
     INT fontStyle = 0;
     if (style & font_style::kBold) fontStyle |= Gdiplus::FontStyleBold;
     if (style & font_style::kItalic) fontStyle |= Gdiplus::FontStyleItalic;
@@ -185,9 +209,6 @@ FontRecord::FontRecord(const FontDescription& requested, bool typographic, bool 
     gdip::GdipCreateFont(family, static_cast<Gdiplus::REAL>(description_.size), fontStyle, Gdiplus::UnitWorld, &font);
     font_.reset(font);
     gdip::GdipDeleteFontFamily(family);
-
-    textBrush_.reset(SolidBrush(description_.textColour).release());
-    if (style & font_style::kGlow) glowBrush_.reset(SolidBrush(description_.glowColour).release());
 }
 
 TextSize MeasureText(const WideText& text, const FontRecord& font, Gdiplus::GpGraphics* graphics) {
@@ -206,7 +227,8 @@ std::uint64_t GlowPicturesMade() { return glowPicturesMade; }
 
 void DrawStyledText(Gdiplus::GpGraphics* graphics, const FontRecord& font, const WideText& text,
                     std::optional<Rect> rect) {
-    if (!graphics || !font) return;
+    // No text draws nothing, and needs no font made for it.
+    if (!graphics || text.IsEmpty() || !font) return;
     const std::wstring wide = text.ToWString();
     if (!rect) {
         const Gdiplus::RectF measured = MeasureRect(graphics, wide, font);

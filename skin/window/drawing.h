@@ -74,12 +74,20 @@ public:
     explicit FontRecord(const FontDescription& description, bool typographic = false, bool noWrap = false);
 
     Gdiplus::GpStringFormat* Format() const { return format_.get(); }
-    Gdiplus::GpFont* Font() const { return font_.get(); }
+    // The font is made when first asked for: finding a family starts the
+    // system's font machinery, and many records are never drawn with.
+    Gdiplus::GpFont* Font() const {
+        MakeFont();
+        return font_.get();
+    }
     Gdiplus::GpBrush* TextBrush() const { return textBrush_.get(); }
     Gdiplus::GpBrush* GlowBrush() const { return glowBrush_.get(); }
     bool Glow() const { return glowBrush_ != nullptr; }
-    const FontDescription& Description() const { return description_; }
-    explicit operator bool() const { return font_ != nullptr; }
+    const FontDescription& Description() const {
+        SettleFamily();
+        return description_;
+    }
+    explicit operator bool() const { return Font() != nullptr; }
     TextFormatSettings FormatSettings() const;
     // False, and nothing changed, for values outside their ranges.
     bool ApplyFormatSettings(const TextFormatSettings& settings);
@@ -109,11 +117,18 @@ private:
         void operator()(Gdiplus::GpBrush* brush) const { gdip::GdipDeleteBrush(brush); }
     };
 
+    void SettleFamily() const;
+    void MakeFont() const;
+
     std::unique_ptr<Gdiplus::GpStringFormat, FormatDeleter> format_;
-    std::unique_ptr<Gdiplus::GpFont, FontDeleter> font_;
+    mutable std::unique_ptr<Gdiplus::GpFont, FontDeleter> font_;
     std::unique_ptr<Gdiplus::GpBrush, BrushDeleter> textBrush_;
     std::unique_ptr<Gdiplus::GpBrush, BrushDeleter> glowBrush_;
-    FontDescription description_;
+    mutable FontDescription description_;
+    // A record of the default style made before the toolkit chose its
+    // default family takes the family chosen then, once it is needed.
+    mutable bool familyPending_ = false;
+    mutable bool fontPending_ = false;
     mutable GlowScratch glowScratch_;
 };
 

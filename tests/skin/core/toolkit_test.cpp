@@ -133,6 +133,7 @@ TEST(DefaultFontFallback, ChildStartsWithoutThePreferredFamily) {
     if (!testing::IsChildRun(kFontFallbackChild)) GTEST_SKIP() << "runs as a child process only";
     ASSERT_FALSE(FontFamilyExists("微软雅黑")) << "the parent took the family away";
     testing::StartToolkitForTests();
+    EXPECT_FALSE(DefaultFontNameSettled()) << "the family is chosen when first needed";
     EXPECT_EQ(DefaultFontName().ToAnsi(), "宋体");
     EXPECT_EQ(MakeTextStyle().fontFamily.ToAnsi(), "宋体") << "the family of a text style that names none";
 }
@@ -211,12 +212,13 @@ TEST_F(ToolkitTest, BuiltinBitmapsLandInTheirCells) {
 
     // Every one of the 51 cells holds a 32-bit ARGB bitmap.
     std::vector<Gdiplus::GpBitmap*> all;
-    for (const auto& kind : skin.captionButtons)
+    const BuiltinSkin::Cells& decoded = skin.Decoded();
+    for (const auto& kind : decoded.captionButtons)
         for (const auto& bitmap : kind) all.push_back(bitmap.get());
-    for (const auto& orientation : skin.scrollBar)
+    for (const auto& orientation : decoded.scrollBar)
         for (const auto& part : orientation)
             for (const auto& bitmap : part) all.push_back(bitmap.get());
-    for (const auto* group : {&skin.checkBox, &skin.radioButton})
+    for (const auto* group : {&decoded.checkBox, &decoded.radioButton})
         for (const auto& checked : *group)
             for (const auto& bitmap : checked) all.push_back(bitmap.get());
     ASSERT_EQ(all.size(), 51u);

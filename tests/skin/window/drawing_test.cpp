@@ -107,6 +107,48 @@ TEST_F(DrawingTest, FontRecordsFollowTheStyleBits) {
     EXPECT_TRUE(defaults.Glow()) << "the default style has the glow bit";
 }
 
+// The default family is looked up only when text first needs it; a record of
+// the default style made before then is still the record it would have been
+// had the family been chosen at start-up: the other defaults as they stood
+// when it was made, the family the toolkit chose.
+TEST_F(DrawingTest, ARecordOfTheDefaultStyleMadeBeforeTheFamilyIsChosenTakesTheChosenOne) {
+    Toolkit().defaultFontName.reset();  // as start-up leaves it
+    ASSERT_FALSE(DefaultFontNameSettled());
+    const FontRecord early{FontDescription{}};
+    EXPECT_FALSE(DefaultFontNameSettled()) << "making a record does not choose it";
+    DefaultFontSize(20);
+    DefaultFontName("宋体");  // set after the record was made
+
+    EXPECT_EQ(early.Description().fontFamily.ToAnsi(), "微软雅黑");
+    EXPECT_EQ(early.Description().size, 12) << "the size as it was when the record was made";
+    const FontRecord later{FontDescription{}};
+    EXPECT_EQ(later.Description().fontFamily.ToAnsi(), "宋体");
+    EXPECT_EQ(later.Description().size, 20);
+    ASSERT_TRUE(early.Font());
+    Gdiplus::GpFontFamily* family = nullptr;
+    wchar_t name[LF_FACESIZE] = {};
+    gdip::GdipGetFamily(early.Font(), &family);
+    gdip::GdipGetFamilyName(family, name, LANG_NEUTRAL);
+    gdip::GdipDeleteFontFamily(family);
+    const FontRecord yahei(MakeTextStyle(0, "微软雅黑", 12));
+    Gdiplus::GpFontFamily* expected = nullptr;
+    wchar_t expectedName[LF_FACESIZE] = {};
+    gdip::GdipGetFamily(yahei.Font(), &expected);
+    gdip::GdipGetFamilyName(expected, expectedName, LANG_NEUTRAL);
+    gdip::GdipDeleteFontFamily(expected);
+    EXPECT_STREQ(name, expectedName) << "the font is made in the family chosen";
+
+    // Empty text draws nothing, whatever the record.
+    Surface surface(40, 20);
+    FillRectColour(surface.Graphics(), 0xFFFFFFFF, 0, 0, 40, 20);
+    const auto before = testing::PixelsOf(surface);
+    DrawStyledText(surface.Graphics(), FontRecord(FontDescription{}), WideText(), Rect{0, 0, 40, 20});
+    EXPECT_EQ(testing::PixelsOf(surface), before);
+
+    DefaultFontSize(12);
+    Toolkit().defaultFontName.reset();
+}
+
 TEST_F(DrawingTest, NineGridKeepsCornersAndStretchesTheRest) {
     // 30 x 30 source: a 10-pixel red frame around a green centre.
     GdipBitmap source = testing::SolidBitmap(30, 30, 0xFFFF0000);
