@@ -37,24 +37,30 @@ void DecodeCheckMarks(const SkinDatabase& database, const char* element,
 
 }  // namespace
 
+const BuiltinSkin::Cells& BuiltinSkin::Decoded() const {
+    if (cells_) return *cells_;
+    Cells& cells = cells_.emplace();
+    for (int kind = 0; kind < 7; ++kind)
+        for (int state = 0; state < 3; ++state)
+            cells.captionButtons[kind][state] = DecodeNamed(database, Join({kCaptionKindNames[kind], kStateNames[state]}));
+    for (int orientation = 0; orientation < 2; ++orientation)
+        for (int part = 0; part < 3; ++part)
+            for (int state = 0; state < 3; ++state)
+                cells.scrollBar[orientation][part][state] = DecodeNamed(
+                    database, Join({"滚动条", kOrientationNames[orientation], kScrollPartNames[part], kStateNames[state]}));
+    DecodeCheckMarks(database, "单选框", cells.radioButton);
+    DecodeCheckMarks(database, "选择框", cells.checkBox);
+    return cells;
+}
+
 void LoadBuiltinImages(std::span<const std::uint8_t> serialisedSkin) {
     ToolkitGlobals& toolkit = Toolkit();
     toolkit.skinOffsetX = 1;
     toolkit.skinOffsetY = 0;
     BuiltinSkin& skin = toolkit.builtinSkin;
     skin.database.LoadFromBytes(ByteArray(serialisedSkin.begin(), serialisedSkin.end()));
+    skin.ForgetDecoded();
     const SkinDatabase& database = skin.database;
-
-    for (int kind = 0; kind < 7; ++kind)
-        for (int state = 0; state < 3; ++state)
-            skin.captionButtons[kind][state] = DecodeNamed(database, Join({kCaptionKindNames[kind], kStateNames[state]}));
-    for (int orientation = 0; orientation < 2; ++orientation)
-        for (int part = 0; part < 3; ++part)
-            for (int state = 0; state < 3; ++state)
-                skin.scrollBar[orientation][part][state] = DecodeNamed(
-                    database, Join({"滚动条", kOrientationNames[orientation], kScrollPartNames[part], kStateNames[state]}));
-    DecodeCheckMarks(database, "单选框", skin.radioButton);
-    DecodeCheckMarks(database, "选择框", skin.checkBox);
 
     const auto bytes = [&](const char* name) { return database.GetDataByName(name); };
     skin.tabArrows = {bytes("选择夹左"), bytes("选择夹右")};
