@@ -105,7 +105,10 @@ std::int32_t SkinWindow::Create(const CreateArgs& args) {
         bounds.left = (::GetSystemMetrics(SM_CXSCREEN) - bounds.width) / 2;
         bounds.top = (::GetSystemMetrics(SM_CYSCREEN) - bounds.height) / 2;
     }
-    if (args.bounds || centre) ::MoveWindow(window_, bounds.left, bounds.top, bounds.width, bounds.height, FALSE);
+    // A window already in its place is left there: moving it costs a round
+    // through the system's window manager for nothing.
+    if ((args.bounds || centre) && WindowRect(window_) != bounds)
+        ::MoveWindow(window_, bounds.left, bounds.top, bounds.width, bounds.height, FALSE);
     RefreshBounds();
 
     ApplyStyle(style);

@@ -65,7 +65,10 @@ void SkinWindow::BeginTransition(UINT timerId, std::int32_t interval) {
     animating_ = true;
     presentedLayer_.reset();
     animator_.Begin(window_, mainSurface_.Dc(), opacity_, true);
-    ::SetWindowRgn(window_, nullptr, TRUE);
+    // Taking away a region the window does not have would still cost a
+    // round through the window manager, just before the first frame.
+    RECT regionBox;
+    if (::GetWindowRgnBox(window_, &regionBox) != ERROR) ::SetWindowRgn(window_, nullptr, TRUE);
     ::SetTimer(window_, timerId, static_cast<UINT>(interval), nullptr);
 }
 
