@@ -46,9 +46,12 @@ SetupApplication& Setup() {
     return *application;
 }
 
+// The startup form is made layered from the start, as the setup window it
+// becomes is shown: made plain first, the system would set up a plain
+// window's drawing and then set it up again.
 SetupApplication::SetupApplication()
     : startupForm_(runtime::FormLayout{.title = std::string(kProductName) + " 安装", .width = 600, .height = 392,
-                                       .style = WS_POPUP, .visible = false}),
+                                       .style = WS_POPUP, .extendedStyle = WS_EX_LAYERED, .visible = false}),
       progressTimer_(startupForm_) {
     startupForm_.onCreated = [this](runtime::Form&) { OnStartupFormCreated(); };
     startupForm_.onCloseRequested = [this](runtime::Form&) { OnStartupFormClose(); };
