@@ -171,8 +171,6 @@ std::int32_t TransitionAnimator::Begin(HWND window, HDC source, std::uint8_t alp
 void TransitionAnimator::Release() {
     windowRect_ = {};
     window_ = nullptr;
-    workGraphics_.reset();
-    workImage_.reset();
     snapshotImage_.reset();
     work_.Release();
     snapshot_.Release();
@@ -224,16 +222,7 @@ bool TransitionAnimator::Push(HDC source, std::int32_t x, std::int32_t y, std::i
 
 bool TransitionAnimator::EnsureWork(std::int32_t width, std::int32_t height) {
     if (work_.GetHandle() && work_.Width() == width && work_.Height() == height) return true;
-    workGraphics_.reset();
-    workImage_.reset();
-    if (!work_.CreateSurface(width, height)) return false;
-    workImage_ = WrapCanvas(work_);
-    Gdiplus::GpGraphics* graphics = nullptr;
-    gdip::GdipGetImageGraphicsContext(workImage_.get(), &graphics);
-    workGraphics_.reset(graphics);
-    gdip::GdipSetInterpolationMode(graphics, Gdiplus::InterpolationModeBilinear);
-    gdip::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf);
-    return true;
+    return work_.CreateSurface(width, height);
 }
 
 Gdiplus::GpBitmap* TransitionAnimator::SnapshotImage() {
@@ -290,8 +279,6 @@ bool TransitionAnimator::Pop(std::int32_t, bool in, std::int32_t& growth, std::i
     }
     if (phase == 2 && growth == 0) {
         phase = 0;
-        workGraphics_.reset();
-        workImage_.reset();
         work_.Release();
         return true;
     }

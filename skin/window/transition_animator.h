@@ -79,8 +79,6 @@ private:
     Canvas snapshot_;
     GdipBitmap snapshotImage_;  // shares the snapshot's pixels
     Canvas work_;
-    GdipBitmap workImage_;
-    GdipGraphics workGraphics_;
     POINT corners_[4] = {};  // around the window's centre
     std::int32_t angle_ = 0;
     std::uint8_t alpha_ = 255;
