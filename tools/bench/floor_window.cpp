@@ -98,8 +98,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     windowClass.lpszClassName = L"LirvoBenchFloor";
     ::RegisterClassW(&windowClass);
     Zoom zoom;
-    zoom.window = ::CreateWindowExW(WS_EX_LAYERED, windowClass.lpszClassName, L"LirvoPDF floor window", WS_POPUP, 340,
-                                    316, kWidth, kHeight, nullptr, nullptr, instance, nullptr);
+    // The setup window's kind of window: one with a system menu and a
+    // minimise box, which the system gives a taskbar button and an icon
+    // when it is shown.
+    zoom.window = ::CreateWindowExW(WS_EX_LAYERED, windowClass.lpszClassName, L"LirvoPDF floor window",
+                                    WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 340, 316, kWidth, kHeight, nullptr, nullptr,
+                                    instance, nullptr);
     HDC screen = ::GetDC(nullptr);
     // Its own picture: opaque shades, drawn here as the setup program
     // decodes and draws its page before it shows the window.

@@ -489,7 +489,7 @@ void BenchStartup(const std::wstring& setupExe, const std::wstring& floorExe) {
     // A start moves with the machine's load far more than a repaint does:
     // the median is taken over more pairs. Which starts first alternates:
     // the second starts while the first one's end is still being cleared up.
-    for (int run = 0; run < 21; ++run) {
+    for (int run = 0; run < 31; ++run) {
         const std::string first = TempPath("trace", 2 * run, ".txt"), second = TempPath("trace", 2 * run + 1, ".txt");
         if (run % 2 == 0) {
             startSetup(first);
