@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "runtime/text_ops.h"
-#include "skin/core/number_text.h"
+#include "platform/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)lirvo::ParseNumber(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "runtime/archive_paths.h"
-#include "skin/core/unique_handle.h"
+#include "platform/unique_handle.h"
 
 namespace lirvo::runtime {
 namespace {

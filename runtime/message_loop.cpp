@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "runtime/com_apartment.h"
+#include "platform/com_apartment.h"
 
 namespace lirvo::runtime {
 

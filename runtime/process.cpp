@@ -8,7 +8,7 @@
 
 #include "runtime/command_line.h"
 #include "runtime/text_ops.h"
-#include "skin/core/unique_handle.h"
+#include "platform/unique_handle.h"
 
 namespace lirvo::runtime {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/registry_key.h"
+#include "platform/registry_key.h"
 #include "runtime/registry_path.h"
 
 namespace lirvo::runtime {

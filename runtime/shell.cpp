@@ -12,8 +12,8 @@
 
 #include "runtime/form.h"
 #include "runtime/text_ops.h"
-#include "skin/core/com_ptr.h"
-#include "skin/core/declared_function.h"
+#include "platform/com_ptr.h"
+#include "platform/declared_function.h"
 #include "skin/core/wide_text.h"
 
 namespace lirvo::runtime {

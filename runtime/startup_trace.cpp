@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "skin/core/number_text.h"
-#include "skin/core/unique_handle.h"
+#include "platform/number_text.h"
+#include "platform/unique_handle.h"
 
 namespace lirvo::runtime {
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "skin/core/number_text.h"
+#include "platform/number_text.h"
 
 namespace lirvo::runtime {
 namespace {

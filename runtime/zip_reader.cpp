@@ -10,7 +10,7 @@
 
 #include <unzip.h>
 
-#include "skin/core/unique_handle.h"
+#include "platform/unique_handle.h"
 
 namespace lirvo::runtime {
 namespace {

@@ -10,7 +10,7 @@
 #include "runtime/files.h"
 #include "runtime/process.h"
 #include "runtime/registry.h"
-#include "runtime/registry_key.h"
+#include "platform/registry_key.h"
 #include "runtime/shell.h"
 #include "runtime/text_ops.h"
 #include "runtime/zip_directory.h"
@@ -354,7 +354,7 @@ bool RecordPreviousAssociation() {
     if (command && payload::OpensACopyOfTheReader(*command)) return true;
     // Anything else is what the user chose last, whatever an older record says.
     ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, payload::kAssociationRecordKey);
-    runtime::RegistryKey record;
+    RegistryKey record;
     if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, payload::kAssociationRecordKey, 0, nullptr, 0, KEY_READ | KEY_WRITE,
                           nullptr, record.Put(), nullptr) != ERROR_SUCCESS)
         return false;

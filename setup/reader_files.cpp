@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "setup/setup_options.h"
-#include "skin/core/declared_function.h"
+#include "platform/declared_function.h"
 
 namespace lirvo::setup {
 namespace {

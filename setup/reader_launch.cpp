@@ -10,10 +10,10 @@
 
 #include <memory>
 
-#include "runtime/com_apartment.h"
-#include "runtime/com_ptr.h"
+#include "platform/com_apartment.h"
+#include "platform/com_ptr.h"
 #include "runtime/process.h"
-#include "skin/core/unique_handle.h"
+#include "platform/unique_handle.h"
 #include "skin/core/wide_text.h"
 
 namespace lirvo::setup {
@@ -21,9 +21,9 @@ namespace {
 
 template <typename Interface>
 ComPtr<Interface> Query(IUnknown* object) {
-    Interface* found = nullptr;
-    if (!object || FAILED(object->QueryInterface(__uuidof(Interface), reinterpret_cast<void**>(&found)))) return nullptr;
-    return ComPtr<Interface>(found);
+    ComPtr<Interface> found;
+    if (object) object->QueryInterface(__uuidof(Interface), reinterpret_cast<void**>(found.Put()));
+    return found;
 }
 
 struct BstrFree {
@@ -33,48 +33,45 @@ struct BstrFree {
 // The desktop's folder view, whose shell object starts programs in the
 // desktop's process, with the desktop user's token.
 ComPtr<IShellDispatch2> DesktopShellDispatch() {
-    IShellWindows* rawWindows = nullptr;
+    ComPtr<IShellWindows> windows;
     if (FAILED(::CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
-                                  reinterpret_cast<void**>(&rawWindows))))
-        return nullptr;
-    const ComPtr<IShellWindows> windows(rawWindows);
+                                  reinterpret_cast<void**>(windows.Put()))) ||
+        !windows)
+        return {};
 
     VARIANT location{};
     VARIANT root{};
     ::VariantInit(&location);
     ::VariantInit(&root);
     long window = 0;
-    IDispatch* rawDesktop = nullptr;
-    if (windows->FindWindowSW(&location, &root, SWC_DESKTOP, &window, SWFO_NEEDDISPATCH, &rawDesktop) != S_OK ||
-        !rawDesktop)
-        return nullptr;
-    const ComPtr<IDispatch> desktop(rawDesktop);
+    ComPtr<IDispatch> desktop;
+    if (windows->FindWindowSW(&location, &root, SWC_DESKTOP, &window, SWFO_NEEDDISPATCH, desktop.Put()) != S_OK ||
+        !desktop)
+        return {};
 
-    const auto provider = Query<IServiceProvider>(desktop.get());
-    if (!provider) return nullptr;
-    IShellBrowser* rawBrowser = nullptr;
-    if (FAILED(provider->QueryService(SID_STopLevelBrowser, IID_IShellBrowser, reinterpret_cast<void**>(&rawBrowser))))
-        return nullptr;
-    const ComPtr<IShellBrowser> browser(rawBrowser);
-    IShellView* rawView = nullptr;
-    if (FAILED(browser->QueryActiveShellView(&rawView)) || !rawView) return nullptr;
-    const ComPtr<IShellView> view(rawView);
-    IDispatch* rawBackground = nullptr;
-    if (FAILED(view->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, reinterpret_cast<void**>(&rawBackground))))
-        return nullptr;
-    const ComPtr<IDispatch> background(rawBackground);
-    const auto folderView = Query<IShellFolderViewDual>(background.get());
-    if (!folderView) return nullptr;
-    IDispatch* rawApplication = nullptr;
-    if (FAILED(folderView->get_Application(&rawApplication)) || !rawApplication) return nullptr;
-    const ComPtr<IDispatch> application(rawApplication);
-    return Query<IShellDispatch2>(application.get());
+    const auto provider = Query<IServiceProvider>(desktop.Get());
+    if (!provider) return {};
+    ComPtr<IShellBrowser> browser;
+    if (FAILED(provider->QueryService(SID_STopLevelBrowser, IID_IShellBrowser, reinterpret_cast<void**>(browser.Put()))) ||
+        !browser)
+        return {};
+    ComPtr<IShellView> view;
+    if (FAILED(browser->QueryActiveShellView(view.Put())) || !view) return {};
+    ComPtr<IDispatch> background;
+    if (FAILED(view->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, reinterpret_cast<void**>(background.Put()))) ||
+        !background)
+        return {};
+    const auto folderView = Query<IShellFolderViewDual>(background.Get());
+    if (!folderView) return {};
+    ComPtr<IDispatch> application;
+    if (FAILED(folderView->get_Application(application.Put())) || !application) return {};
+    return Query<IShellDispatch2>(application.Get());
 }
 
 }  // namespace
 
 bool StartThroughDesktopShell(const std::string& program) {
-    const runtime::ComApartment com;
+    const ComApartment com;
     const ComPtr<IShellDispatch2> shell = DesktopShellDispatch();
     if (!shell) return false;
     const std::unique_ptr<OLECHAR, BstrFree> file(::SysAllocString(MakeWideText(program).ToWString().c_str()));

@@ -12,26 +12,13 @@
 
 #include "payload/association_record.h"
 #include "payload/payload_files.h"
-#include "payload/uninstaller/registry_key.h"
-#include "runtime/com_ptr.h"
-#include "skin/core/unique_handle.h"
+#include "platform/com_apartment.h"
+#include "platform/com_ptr.h"
+#include "platform/registry_key.h"
+#include "platform/unique_handle.h"
 
 namespace lirvo::payload {
 namespace {
-
-// COM for the shortcut object, for the life of one uninstall.
-class ComSession {
-public:
-    ComSession() : started_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComSession() {
-        if (started_) ::CoUninitialize();
-    }
-    ComSession(const ComSession&) = delete;
-    ComSession& operator=(const ComSession&) = delete;
-
-private:
-    bool started_;
-};
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
     return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
@@ -216,7 +203,7 @@ std::vector<HeldFile> FilesInUse(const std::wstring& folder) {
 }
 
 UninstallResult Uninstall(const std::wstring& folder) {
-    ComSession com;
+    const ComApartment com;  // for the shortcut object
     UninstallResult result;
     ForEachRemovableFile(folder, [&](const std::wstring& path) {
         if (const DWORD error = RemoveFile(path); error != ERROR_SUCCESS) result.leftOver.push_back({path, error});

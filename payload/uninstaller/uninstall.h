@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/core/unique_handle.h"
+#include "platform/unique_handle.h"
 
 namespace lirvo::payload {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "skin/controls/skin_control.h"
-#include "skin/core/com_ptr.h"
-#include "skin/core/declared_function.h"
+#include "platform/com_ptr.h"
+#include "platform/declared_function.h"
 #include "skin/core/host_window_proc.h"
 #include "skin/core/keyboard_navigation.h"
 #include "skin/core/toolkit.h"

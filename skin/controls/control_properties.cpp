@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "skin/core/number_text.h"
+#include "platform/number_text.h"
 
 namespace lirvo {
 namespace property_choices {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "skin/controls/skin_control.h"
-#include "skin/core/declared_function.h"
+#include "platform/declared_function.h"
 #include "skin/core/host_window_proc.h"
 #include "skin/core/toolkit.h"
 

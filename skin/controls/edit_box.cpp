@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/clipboard.h"
 #include "skin/controls/gdiplus_brushes.h"
 #include "skin/core/image_from_bytes.h"
 #include "skin/core/toolkit.h"
@@ -31,22 +32,8 @@ std::wstring WithoutLineBreaks(std::wstring text) {
 
 bool KeyHeld(int key) { return ::GetKeyState(key) < 0; }
 
-class ClipboardOpen {
-public:
-    ClipboardOpen() : open_(::OpenClipboard(nullptr) != FALSE) {}
-    ~ClipboardOpen() {
-        if (open_) ::CloseClipboard();
-    }
-    ClipboardOpen(const ClipboardOpen&) = delete;
-    ClipboardOpen& operator=(const ClipboardOpen&) = delete;
-    explicit operator bool() const { return open_; }
-
-private:
-    bool open_;
-};
-
 std::wstring ClipboardText() {
-    ClipboardOpen clipboard;
+    ClipboardSession clipboard;
     if (!clipboard) return {};
     HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
     if (!data) return {};

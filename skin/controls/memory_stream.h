@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "skin/core/byte_array.h"
-#include "skin/core/com_ptr.h"
+#include "platform/com_ptr.h"
 #include "skin/core/gdiplus_api.h"
 
 namespace lirvo {

@@ -6,7 +6,7 @@
 
 #include "skin/controls/gdiplus_brushes.h"
 #include "skin/core/image_from_bytes.h"
-#include "skin/core/number_text.h"
+#include "platform/number_text.h"
 #include "skin/core/toolkit.h"
 #include "skin/controls/text_format_property.h"
 

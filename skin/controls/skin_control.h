@@ -137,8 +137,10 @@ public:
     virtual void SetTextBytes(const ByteArray& units);
     virtual WideText GetTextW() const { return text_; }
     virtual std::string GetText() const { return text_.ToAnsi(); }
-    // The text through the wide text's conversion with the OEM code page.
-    virtual std::string GetTextConverted() const { return text_.ToOemText(); }
+    // The text converted for callers that take program text; once the OEM
+    // code page's conversion, which is the program's own on the systems it
+    // was made for and garbles it everywhere else.
+    virtual std::string GetTextConverted() const { return text_.ToAnsi(); }
     virtual std::int32_t TextLength() const { return text_.Length(); }
     virtual void SetOwned(std::shared_ptr<void> object, std::int32_t value);
     virtual std::int32_t GetOwnedValue() const { return ownedValue_; }

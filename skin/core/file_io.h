@@ -1,6 +1,6 @@
 #pragma once
 // Whole-file reads and writes for the toolkit's own files (skin databases).
-// Paths are ANSI texts. Reads open the file for reading only, so files on
+// Paths are program texts (code page 936, whatever the system's). Reads open the file for reading only, so files on
 // read-only media load; writes replace the file and report any failure.
 
 #include <optional>

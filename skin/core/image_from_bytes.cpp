@@ -2,8 +2,8 @@
 
 #include <shlwapi.h>
 
-#include "skin/core/com_ptr.h"
-#include "skin/core/declared_function.h"
+#include "platform/com_ptr.h"
+#include "platform/declared_function.h"
 #include "skin/core/png_pixels.h"
 
 namespace lirvo {

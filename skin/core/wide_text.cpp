@@ -4,12 +4,14 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/clipboard.h"
+#include "platform/program_text.h"
+
 namespace lirvo {
 namespace {
 
 constexpr std::int32_t kDefaultBufferLength = 256;
 
-std::string_view AnsiPrefix(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 ByteArray UnitsFromWide(const wchar_t* text, std::size_t count) {
     ByteArray bytes(count * 2);
@@ -18,13 +20,7 @@ ByteArray UnitsFromWide(const wchar_t* text, std::size_t count) {
 }
 
 ByteArray AnsiToUnits(std::string_view ansi) {
-    ansi = AnsiPrefix(ansi);
-    if (ansi.empty()) return {};
-    const int size = static_cast<int>(ansi.size());
-    const int units = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0);
-    if (units <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), units);
+    const std::wstring wide = WideFromProgramText(ansi);
     return UnitsFromWide(wide.data(), wide.size());
 }
 
@@ -36,22 +32,6 @@ std::wstring WideUpToZero(const ByteArray& bytes, std::size_t firstUnit, std::si
     return wide;
 }
 
-std::string WideToCodePage(const std::wstring& wide, UINT codePage) {
-    if (wide.empty()) return {};
-    // Units the code page cannot represent become a zero byte, so the text ends
-    // there. A double-byte code page reads two bytes of the default character.
-    const char zeroDefault[2] = {0, 0};
-    const int size = static_cast<int>(wide.size());
-    const int length = ::WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, zeroDefault, nullptr);
-    if (length <= 0) return {};
-    std::string ansi(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(codePage, 0, wide.data(), size, ansi.data(), length, zeroDefault, nullptr);
-    ansi.resize(std::strlen(ansi.c_str()));
-    return ansi;
-}
-
-std::string WideToAnsi(const std::wstring& wide) { return WideToCodePage(wide, CP_ACP); }
-
 // Bytes handed in by a caller are whole units; one trailing terminator is not text.
 ByteArray CallerUnits(const ByteArray& bytes) {
     ByteArray units(bytes.begin(), bytes.begin() + (bytes.size() & ~std::size_t{1}));
@@ -62,36 +42,6 @@ ByteArray CallerUnits(const ByteArray& bytes) {
 void AppendTerminatorUnlessBare(ByteArray& bytes, bool bare) {
     if (!bare) bytes.insert(bytes.end(), {0, 0});
 }
-
-// Global memory block owner for the clipboard hand-over.
-class GlobalBlock {
-public:
-    explicit GlobalBlock(SIZE_T size) : handle_(::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size)) {}
-    ~GlobalBlock() {
-        if (handle_) ::GlobalFree(handle_);
-    }
-    GlobalBlock(const GlobalBlock&) = delete;
-    GlobalBlock& operator=(const GlobalBlock&) = delete;
-    HGLOBAL Get() const { return handle_; }
-    HGLOBAL Release() { return std::exchange(handle_, nullptr); }
-
-private:
-    HGLOBAL handle_;
-};
-
-class ClipboardSession {
-public:
-    ClipboardSession() : open_(::OpenClipboard(nullptr) != FALSE) {}
-    ~ClipboardSession() {
-        if (open_) ::CloseClipboard();
-    }
-    ClipboardSession(const ClipboardSession&) = delete;
-    ClipboardSession& operator=(const ClipboardSession&) = delete;
-    bool Open() const { return open_; }
-
-private:
-    bool open_;
-};
 
 }  // namespace
 
@@ -163,9 +113,8 @@ void WideText::RemoveRange(std::int32_t after, std::int32_t count) {
     bytes_.erase(bytes_.begin() + first * 2, bytes_.begin() + last * 2);
 }
 
-std::string WideText::ToAnsi() const { return WideToAnsi(ToWString()); }
+std::string WideText::ToAnsi() const { return ProgramTextFromWide(ToWString()); }
 
-std::string WideText::ToOemText() const { return WideToCodePage(ToWString(), CP_OEMCP); }
 
 ByteArray WideText::SliceBytes(std::int64_t firstUnit, std::int64_t count, bool bare) const {
     const std::size_t first = ClampUnits(firstUnit);
@@ -259,11 +208,11 @@ bool WideText::Equals(const WideText& other) const { return bytes_ == other.byte
 
 std::int32_t WideText::Length() const { return static_cast<std::int32_t>(ToWString().size()); }
 
-void WideText::DebugOutput() const { ::OutputDebugStringA(ToAnsi().c_str()); }
+void WideText::DebugOutput() const { ::OutputDebugStringW(ToWString().c_str()); }
 
 bool WideText::ToClipboard() const {
     ClipboardSession clipboard;
-    if (!clipboard.Open() || !::EmptyClipboard()) return false;
+    if (!clipboard.IsOpen() || !::EmptyClipboard()) return false;
     const std::size_t units = static_cast<std::size_t>(UnitCount());
     GlobalBlock block((units + 1) * 2);
     if (!block.Get()) return false;

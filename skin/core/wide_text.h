@@ -1,11 +1,12 @@
 #pragma once
-// WideText: the toolkit's UTF-16 text value. The program's own texts are ANSI
-// bytes (code page 936 for the shipped texts); everything handed to a "W"
+// WideText: the toolkit's UTF-16 text value. The program's own texts are GBK
+// bytes (code page 936); everything handed to a "W"
 // system function or to GDI+ passes through a WideText. It holds UTF-16LE
 // units without a terminating zero; lengths and positions count units and are
 // 1-based unless a method says otherwise. Counts past the end take what there
 // is and negative counts take nothing: no operation reads or writes outside
-// the text. Both conversions use the system's ANSI code page.
+// the text. Both conversions use the program's code page, 936, whatever the
+// system's ANSI code page is (see platform/program_text.h).
 
 #include <windows.h>
 
@@ -54,11 +55,8 @@ public:
     virtual void RemoveRange(std::int32_t after, std::int32_t count);
 
     // The text up to its first zero unit, ending early at the first unit that
-    // the ANSI code page cannot represent.
+    // the program's code page cannot represent.
     virtual std::string ToAnsi() const;
-    // The same conversion through the OEM code page (code page 1): the text
-    // a control hands out as its converted text.
-    std::string ToOemText() const;
     // The units, followed by the terminator 00 00 unless `bare`.
     virtual ByteArray GetBytes(bool bare = false) const;
     virtual ByteArray LeftBytes(std::int32_t count, bool bare = false) const;

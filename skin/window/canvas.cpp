@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/program_text.h"
+
 
 namespace lirvo {
 
@@ -43,11 +45,9 @@ void Canvas::SetHandle(HDC dc) {
     dc_ = dc;
 }
 
-SIZE Canvas::TextExtentA(std::string_view text) const {
-    SIZE size{};
-    ::GetTextExtentPoint32A(dc_, text.data(), static_cast<int>(text.size()), &size);
-    return size;
-}
+SIZE Canvas::TextExtentA(std::string_view text) const { return TextExtentW(WideFromProgramText(text)); }
+
+bool Canvas::TextOutA(int x, int y, std::string_view text) { return TextOutW(x, y, WideFromProgramText(text)); }
 
 SIZE Canvas::TextExtentW(std::wstring_view text) const {
     SIZE size{};
@@ -111,7 +111,7 @@ bool Canvas::CopyThroughSurfaceBlended(const Canvas& source, int x, int y, int w
 int Canvas::GetCurrentObject(UINT type, void* buffer, int size) const {
     const HGDIOBJ object = dc_ ? ::GetCurrentObject(dc_, type) : nullptr;
     if (!object || size < 0) return 0;
-    return ::GetObjectA(object, buffer ? size : 0, buffer);
+    return ::GetObjectW(object, buffer ? size : 0, buffer);
 }
 
 std::optional<LOGPEN> Canvas::CurrentPen() const {
@@ -138,8 +138,8 @@ std::optional<LOGBRUSH> Canvas::CurrentBrush() const {
     return brush;
 }
 
-std::optional<LOGFONTA> Canvas::CurrentFont() const {
-    LOGFONTA font{};
+std::optional<LOGFONTW> Canvas::CurrentFont() const {
+    LOGFONTW font{};
     if (GetCurrentObject(OBJ_FONT, &font, sizeof(font)) != static_cast<int>(sizeof(font))) return std::nullopt;
     return font;
 }

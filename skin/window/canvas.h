@@ -42,7 +42,7 @@ public:
     // pen gives its style, width and colour the same way.
     std::optional<LOGPEN> CurrentPen() const;
     std::optional<LOGBRUSH> CurrentBrush() const;
-    std::optional<LOGFONTA> CurrentFont() const;
+    std::optional<LOGFONTW> CurrentFont() const;
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(dc_, x, y); }
     COLORREF SetPixel(int x, int y, COLORREF colour) { return ::SetPixel(dc_, x, y, colour); }
     bool Polygon(const std::vector<POINT>& points) {
@@ -68,9 +68,8 @@ public:
     bool InvertRect(const RECT& rect) { return ::InvertRect(dc_, &rect) != FALSE; }
     SIZE TextExtentA(std::string_view text) const;
     SIZE TextExtentW(std::wstring_view text) const;
-    bool TextOutA(int x, int y, std::string_view text) {
-        return ::TextOutA(dc_, x, y, text.data(), static_cast<int>(text.size())) != FALSE;
-    }
+    // The A forms take program text, drawn as the program's code page reads it.
+    bool TextOutA(int x, int y, std::string_view text);
     bool TextOutW(int x, int y, std::wstring_view text) {
         return ::TextOutW(dc_, x, y, text.data(), static_cast<int>(text.size())) != FALSE;
     }

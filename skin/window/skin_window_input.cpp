@@ -5,7 +5,7 @@
 
 #include <shellapi.h>
 
-#include "skin/core/declared_function.h"
+#include "platform/declared_function.h"
 #include "skin/core/host_window_proc.h"
 #include "skin/core/toolkit.h"
 

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "platform/program_text.h"
+
 namespace lirvo {
 
 void ToolTip::SetText(HWND parent, const std::string& text, const Rect& rect, bool balloon, bool centred) {
@@ -12,19 +14,21 @@ void ToolTip::SetText(HWND parent, const std::string& text, const Rect& rect, bo
     centred_ = centred;
     if (text_.empty()) return;
     const DWORD style = balloon ? TTS_BALLOON : (TTS_ALWAYSTIP | TTS_NOPREFIX);
-    window_ = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", style, CW_USEDEFAULT, CW_USEDEFAULT,
+    window_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, L"", style, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, nullptr, nullptr);
     if (!window_) return;
     ::SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    TOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V1_SIZE;  // 44 bytes: understood by every comctl32
+    // The text is the program's own: shown as Chinese on every system.
+    std::wstring wide = WideFromProgramText(text_);
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V1_SIZE;  // 44 bytes in a 32-bit program: understood by every comctl32
     tool.uFlags = TTF_SUBCLASS | (centred ? TTF_CENTERTIP : 0);
     tool.hwnd = parent;
     tool.uId = 0;
     tool.rect = {rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
-    tool.hinst = ::GetModuleHandleA(nullptr);
-    tool.lpszText = text_.data();
-    ::SendMessageA(window_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.hinst = ::GetModuleHandleW(nullptr);
+    tool.lpszText = wide.data();
+    ::SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void ToolTip::MoveTo(HWND parent, const Rect& rect) {
@@ -33,12 +37,12 @@ void ToolTip::MoveTo(HWND parent, const Rect& rect) {
         return;
     }
     rect_ = rect;
-    TOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V1_SIZE;
     tool.hwnd = parent;
     tool.uId = 0;
     tool.rect = {rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
-    ::SendMessageA(window_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(window_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void ToolTip::Destroy() {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/core/com_ptr.h"
+#include "platform/com_ptr.h"
 #include "tests/setup/accessible_reading.h"
 
 namespace {

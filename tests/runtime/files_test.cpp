@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "skin/core/file_io.h"
-#include "skin/core/unique_handle.h"
+#include "platform/unique_handle.h"
 #include "tests/support/temp_folder.h"
 
 namespace lirvo::runtime {

@@ -9,7 +9,7 @@
 
 #include "runtime/files.h"
 #include "skin/core/file_io.h"
-#include "skin/core/unique_handle.h"
+#include "platform/unique_handle.h"
 #include "tests/support/temp_folder.h"
 
 namespace lirvo::runtime {

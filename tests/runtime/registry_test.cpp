@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "runtime/registry_key.h"
+#include "platform/registry_key.h"
 #include "runtime/registry_path.h"
 
 namespace lirvo::runtime {

@@ -10,11 +10,11 @@
 #include <climits>
 #include <thread>
 
-#include "runtime/com_apartment.h"
+#include "platform/com_apartment.h"
 #include "runtime/files.h"
 #include "runtime/form.h"
 #include "runtime/message_loop.h"
-#include "skin/core/com_ptr.h"
+#include "platform/com_ptr.h"
 #include "skin/core/file_io.h"
 #include "skin/core/wide_text.h"
 #include "tests/support/temp_folder.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "skin/core/unique_handle.h"
+#include "platform/unique_handle.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 

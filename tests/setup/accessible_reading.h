@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/core/com_ptr.h"
+#include "platform/com_ptr.h"
 
 namespace lirvo::testing {
 

@@ -5,13 +5,13 @@
 #include <map>
 
 #include "payload/association_record.h"
-#include "runtime/com_apartment.h"
+#include "platform/com_apartment.h"
 #include "runtime/files.h"
 #include "resources/setup_data.h"
 #include "runtime/shell.h"
 #include "setup/byte_size.h"
 #include "skin/core/file_io.h"
-#include "skin/core/unique_handle.h"
+#include "platform/unique_handle.h"
 #include "tests/setup/registry_reading.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
@@ -172,7 +172,7 @@ TEST(InstallPayload, FilesThatAreNotTheReadersAreReplacedOnlyWithTheUsersWord) {
     EXPECT_EQ(ReadWholeFile(folder + kUninstallerFileName), lirvo::testing::SampleData(3000, 2)) << "replaced";
     EXPECT_NE(ReadWholeFile(folder + "ins.zip"), usersArchive) << "setup's archive until the finish";
 
-    runtime::ComApartment com;
+    ComApartment com;
     SetupOptions options;
     options.installFolder = folder;
     FinishInstallation(options, target / "advertising\\", agreed);
@@ -344,7 +344,7 @@ void AsANewSystemHasIt() {
 }
 
 TEST(FinishInstallation, RecordsTheAssociationItReplacesOnce) {
-    runtime::ComApartment com;
+    ComApartment com;
     TempFolder target;
     AsANewSystemHasIt();
 
@@ -366,7 +366,7 @@ TEST(FinishInstallation, RecordsTheAssociationItReplacesOnce) {
 // another program took ".pdf" over since an earlier installation, a new
 // installation records that program, not the older choice.
 TEST(FinishInstallation, ARecordIsRenewedWhenAnotherProgramTookThePdfFilesOver) {
-    runtime::ComApartment com;
+    ComApartment com;
     TempFolder first, second;
     AsANewSystemHasIt();
     SetupOptions options;
@@ -395,7 +395,7 @@ TEST(FinishInstallation, ARecordIsRenewedWhenAnotherProgramTookThePdfFilesOver) 
 }
 
 TEST(FinishInstallation, ShortcutsForTheChosenOptionsAndCleanUp) {
-    runtime::ComApartment com;
+    ComApartment com;
     TempFolder target;
     const std::string folder = target.Path() + "\\";
     ASSERT_TRUE(WriteWholeFile(folder + "ins.zip", ByteArray{1}));

@@ -10,7 +10,7 @@
 
 #include <map>
 
-#include "runtime/com_apartment.h"
+#include "platform/com_apartment.h"
 #include "runtime/files.h"
 #include "runtime/form.h"
 #include "runtime/shell.h"
@@ -20,7 +20,7 @@
 #include "skin/core/keyboard_navigation.h"
 #include "skin/core/window_properties.h"
 #include "skin/core/file_io.h"
-#include "skin/core/unique_handle.h"
+#include "platform/unique_handle.h"
 #include "tests/support/child_process.h"
 #include "tests/support/frame_hook.h"
 #include "tests/setup/accessible_reading.h"
@@ -332,7 +332,7 @@ TEST(SetupApplicationNamedAsTheReader, ShowsTheSixthCheckMarkInsteadOfTheList) {
 }
 
 TEST_F(SetupApplicationTest, ClosingAfterTheFilesAreInCompletesTheInstallationWithoutTheLaunch) {
-    runtime::ComApartment com;
+    ComApartment com;
     const std::string desktopLink = runtime::GetSpecialFolder(3) + "LirvoPDF阅读器.lnk";
     lirvo::testing::RemoveTree(desktopLink);
     ToSelectionPage();
@@ -396,7 +396,7 @@ TEST_F(SetupApplicationTest, CancelOnTheSelectionPageClosesBothWindowsAndInstall
 }
 
 TEST_F(SetupApplicationTest, EveryPageWorksFromTheKeyboardInItsReadingOrder) {
-    runtime::ComApartment com;
+    ComApartment com;
     const std::string desktopLink = runtime::GetSpecialFolder(3) + "LirvoPDF阅读器.lnk";
     lirvo::testing::RemoveTree(desktopLink);
     EXPECT_EQ(Focus(), S().buttons[1].Id()) << "welcome: on 立即安装";
@@ -483,7 +483,7 @@ TEST_F(SetupApplicationTest, AScreenReaderReadsEveryPageAndInstallsByDefaultActi
     using testing::AccessibleChild;
     using testing::Child;
     using testing::Named;
-    runtime::ComApartment com;
+    ComApartment com;
     const HWND window = S().setupWindow.GetHandle();
     ComPtr<IAccessible> object = testing::ClientObject(window);
     ASSERT_TRUE(object) << "WM_GETOBJECT answered with an IAccessible";

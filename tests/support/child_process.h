@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "skin/core/unique_handle.h"
+#include "platform/unique_handle.h"
 
 namespace lirvo::testing {
 

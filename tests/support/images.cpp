@@ -1,6 +1,6 @@
 #include "tests/support/images.h"
 
-#include "skin/core/com_ptr.h"
+#include "platform/com_ptr.h"
 
 namespace lirvo::testing {
 namespace {

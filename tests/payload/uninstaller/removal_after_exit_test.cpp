@@ -11,7 +11,7 @@
 #include <string>
 
 #include "payload/payload_files.h"
-#include "skin/core/unique_handle.h"
+#include "platform/unique_handle.h"
 #include "tests/payload/installation.h"
 #include "tests/support/temp_folder.h"
 

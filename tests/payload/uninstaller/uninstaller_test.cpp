@@ -17,7 +17,7 @@
 #include "payload/association_record.h"
 #include "payload/payload_files.h"
 #include "skin/core/file_io.h"
-#include "skin/core/unique_handle.h"
+#include "platform/unique_handle.h"
 #include "tests/payload/installation.h"
 #include "tests/support/temp_folder.h"
 

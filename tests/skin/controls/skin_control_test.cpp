@@ -180,12 +180,24 @@ TEST_F(ControlTest, SetHostTakesTheHostedControlsAlong) {
 
 // The rectangle, in the host window's client area, of a tooltip's one tool.
 Rect ToolRect(HWND tip, HWND owner) {
-    TOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V1_SIZE;
     tool.hwnd = owner;
     tool.uId = 0;
-    if (!::SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool))) return {};
+    if (!::SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool))) return {};
     return {tool.rect.left, tool.rect.top, tool.rect.right - tool.rect.left, tool.rect.bottom - tool.rect.top};
+}
+
+// The text a tooltip shows, as the system holds it.
+std::wstring ToolText(HWND tip, HWND owner) {
+    wchar_t text[80] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V1_SIZE;
+    tool.hwnd = owner;
+    tool.uId = 0;
+    tool.lpszText = text;
+    ::SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
+    return text;
 }
 
 TEST_F(ControlTest, ToolTipFollowsTheControlOnItsWindow) {
@@ -196,6 +208,8 @@ TEST_F(ControlTest, ToolTipFollowsTheControlOnItsWindow) {
     ASSERT_TRUE(nested.Create(outer, {20, 10, 40, 30}));
     nested.SetToolTip(MakeWideText("浏览"));
     ASSERT_TRUE(nested.ToolTipWindow());
+    EXPECT_EQ(ToolText(nested.ToolTipWindow(), host->GetHandle()), L"\u6D4F\u89C8")
+        << "the program's words, whatever the system's code page";
     EXPECT_EQ(ToolRect(nested.ToolTipWindow(), host->GetHandle()), (Rect{70, 50, 40, 30}))
         << "where the nested control is on the window";
 
@@ -222,30 +236,26 @@ WideText Wide(const std::wstring& text) {
     return WideFromBytes(units);
 }
 
-TEST_F(ControlTest, ConvertedTextGoesThroughTheOemCodePage) {
+// The converted text is program text, GBK, whatever the system's OEM and
+// ANSI code pages: a caller always gets back what the program would write.
+TEST_F(ControlTest, ConvertedTextIsTheProgramsCodePage) {
     auto host = MakeHost();
     ProbeControl control;
     ASSERT_TRUE(control.Create(*host, {10, 10, 40, 20}));
-    const auto oem = [](const std::wstring& wide) {
-        char bytes[64] = {};
-        const char zero[2] = {};
-        ::WideCharToMultiByte(CP_OEMCP, 0, wide.c_str(), -1, bytes, sizeof bytes, zero, nullptr);
-        return std::string(bytes);
-    };
     const struct {
         std::wstring text;
+        std::string converted;
         const char* what;
     } cases[] = {
-        {L"安装到 C:\\LirvoPDF", "a text the code page holds"},
-        {L"ab\u0E01cd", "a unit the code page lacks ends the text"},
-        {L"", "empty"},
+        {L"安装到 C:\\LirvoPDF", "\xB0\xB2\xD7\xB0\xB5\xBD C:\\LirvoPDF", "a text GBK holds"},
+        {L"ab\u0E01cd", "ab", "a unit GBK lacks ends the text"},
+        {L"", "", "empty"},
     };
     for (const auto& c : cases) {
         control.SetTextW(Wide(c.text));
-        EXPECT_EQ(control.GetTextConverted(), oem(c.text)) << c.what;
+        EXPECT_EQ(control.GetTextConverted(), c.converted) << c.what;
+        EXPECT_EQ(control.GetText(), c.converted) << c.what;
     }
-    control.SetTextW(Wide(L"ab\u0E01cd"));
-    EXPECT_EQ(control.GetTextConverted(), "ab");
 }
 
 TEST_F(ControlTest, CursorIsTheHandOverAControlUntilAClassCursorIsSet) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/core/com_ptr.h"
+#include "platform/com_ptr.h"
 #include "skin/core/png_pixels.h"
 #include "tests/support/images.h"
 #include "tests/support/png_writer.h"

@@ -16,14 +16,11 @@ ByteArray Units(std::wstring_view text) {
 
 WideText Wide(std::wstring_view text) { return WideFromBytes(Units(text)); }
 
-class WideTextTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(::GetACP(), 936u) << "the tests' prefix runs with the GBK ANSI code page";
-    }
-};
+// The program's texts are GBK whatever the system's code page: these tests
+// also run in prefixes of other code pages.
+class WideTextTest : public ::testing::Test {};
 
-TEST_F(WideTextTest, AnsiConvertsBothWaysWithTheAnsiCodePage) {
+TEST_F(WideTextTest, AnsiConvertsBothWaysWithTheProgramsCodePage) {
     const WideText font = MakeWideText("宋体");
     EXPECT_EQ(font.GetBytes(true), Units(L"宋体"));
     EXPECT_EQ(font.GetBytes(true).size(), 4u);

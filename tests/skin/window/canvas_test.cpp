@@ -183,7 +183,7 @@ TEST_F(CanvasTest, TheSelectedPenBrushAndFontAreDescribed) {
     EXPECT_EQ(bitmap.bmWidth, 3);
     EXPECT_EQ(bitmap.bmHeight, 2);
     EXPECT_EQ(bitmap.bmBitsPixel, 32);
-    EXPECT_EQ(canvas.GetCurrentObject(OBJ_FONT, nullptr, 0), static_cast<int>(sizeof(LOGFONTA))) << "the size needed";
+    EXPECT_EQ(canvas.GetCurrentObject(OBJ_FONT, nullptr, 0), static_cast<int>(sizeof(LOGFONTW))) << "the size needed";
 
     struct GdiObject {
         HGDIOBJ object;
@@ -227,7 +227,7 @@ TEST_F(CanvasTest, TheSelectedPenBrushAndFontAreDescribed) {
     EXPECT_EQ(described->lfHeight, -13);
     EXPECT_EQ(described->lfWeight, FW_BOLD);
     EXPECT_TRUE(described->lfItalic);
-    EXPECT_STREQ(described->lfFaceName, "Arial");
+    EXPECT_STREQ(described->lfFaceName, L"Arial");
     canvas.SelectObject(oldFont);
     EXPECT_NE(canvas.CurrentFont()->lfHeight, -13) << "the one selected now, not the last one seen";
 

@@ -1,6 +1,8 @@
-#include "skin/core/declared_function.h"
+#include "platform/declared_function.h"
 
 #include <string>
+
+#include "platform/program_text.h"
 
 namespace lirvo {
 namespace {
@@ -13,11 +15,14 @@ std::string FunctionLabel(const char* function) {
     return function;
 }
 
+// Library and function names are plain ASCII; widened unit by unit.
+std::wstring Widened(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
 }  // namespace
 
 FARPROC ResolveDeclaredFunction(const char* library, const char* function) {
     // Libraries resolved here stay loaded for the life of the process.
-    HMODULE module = ::LoadLibraryA(library);
+    HMODULE module = ::LoadLibraryW(Widened(library).c_str());
     FARPROC address = module ? ::GetProcAddress(module, function) : nullptr;
     if (!address) StopForMissingFunction(library, function);
     return address;
@@ -28,7 +33,8 @@ void StopForMissingFunction(const char* library, const char* function) {
     std::string message(sizeof(kMissingFunctionFormat) + std::char_traits<char>::length(library) + name.size(), '\0');
     const int length = ::wsprintfA(message.data(), kMissingFunctionFormat, library, name.c_str());
     message.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    ::MessageBoxA(nullptr, message.c_str(), nullptr, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    // The message is the program's own text: Chinese on every system.
+    ::MessageBoxW(nullptr, WideFromProgramText(message).c_str(), nullptr, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
     ::ExitProcess(kMissingFunctionExitCode);
 }
 

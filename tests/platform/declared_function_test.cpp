@@ -1,4 +1,4 @@
-#include "skin/core/declared_function.h"
+#include "platform/declared_function.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <objbase.h>
 
-namespace lirvo::runtime {
+namespace lirvo {
 
 class ComApartment {
 public:
@@ -22,4 +22,4 @@ private:
     bool initialised_;
 };
 
-}  // namespace lirvo::runtime
+}  // namespace lirvo

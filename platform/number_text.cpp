@@ -1,4 +1,4 @@
-#include "skin/core/number_text.h"
+#include "platform/number_text.h"
 
 #include <algorithm>
 #include <cctype>
