@@ -4,7 +4,7 @@
 
 namespace lirvo::runtime {
 
-std::int32_t ArchiveComponent::Extract(std::string_view archiveFile, std::string_view targetFolder) {
+std::int32_t ArchiveComponent::Extract(std::wstring_view archiveFile, std::wstring_view targetFolder) {
     const ProgressNotification notify = [this](ExtractionState& state) {
         const double share = state.total > 0 ? static_cast<double>(state.done) / state.total * 100.0 : 0.0;
         const auto percent = static_cast<std::int32_t>(share);
@@ -14,8 +14,8 @@ std::int32_t ArchiveComponent::Extract(std::string_view archiveFile, std::string
     return ExtractArchive(archiveFile, targetFolder, notify, &lastFailure_);
 }
 
-std::int32_t ExtractArchive(ArchiveComponent& component, std::string_view archiveFile,
-                            std::string_view targetFolder) {
+std::int32_t ExtractArchive(ArchiveComponent& component, std::wstring_view archiveFile,
+                            std::wstring_view targetFolder) {
     return component.Extract(archiveFile, targetFolder);
 }
 

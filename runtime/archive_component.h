@@ -17,9 +17,9 @@ class ArchiveComponent {
 public:
     // Percentage done (entries written out of all entries, truncated) and the
     // path just written.
-    std::function<bool(std::int32_t percent, const std::string& path)> onProgress;
+    std::function<bool(std::int32_t percent, const std::wstring& path)> onProgress;
 
-    std::int32_t Extract(std::string_view archiveFile, std::string_view targetFolder);
+    std::int32_t Extract(std::wstring_view archiveFile, std::wstring_view targetFolder);
     // Why the last extraction did not give 1 (empty after one that did).
     const ExtractionFailure& LastFailure() const { return lastFailure_; }
 
@@ -28,7 +28,7 @@ private:
 };
 
 // The archive component's extraction command; its result is Extract's.
-std::int32_t ExtractArchive(ArchiveComponent& component, std::string_view archiveFile,
-                            std::string_view targetFolder);
+std::int32_t ExtractArchive(ArchiveComponent& component, std::wstring_view archiveFile,
+                            std::wstring_view targetFolder);
 
 }  // namespace lirvo::runtime

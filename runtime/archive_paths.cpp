@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace lirvo::runtime {
 namespace {
@@ -16,46 +15,55 @@ std::uint32_t ReadLittleEndian32(std::span<const std::uint8_t> bytes, std::size_
     return value;
 }
 
-// The levels of a path, split at backslashes that are characters of their own.
-std::vector<std::string_view> SplitLevels(std::string_view path, LeadByteTest isLeadByte) {
-    std::vector<std::string_view> levels;
+std::vector<std::wstring_view> SplitLevels(std::wstring_view path) {
+    std::vector<std::wstring_view> levels;
     std::size_t start = 0;
-    std::size_t offset = 0;
-    while (offset < path.size()) {
-        const auto byte = static_cast<std::uint8_t>(path[offset]);
-        if (path[offset] == '\\') {
-            levels.push_back(path.substr(start, offset - start));
-            start = ++offset;
-        } else {
-            offset += (isLeadByte(byte) && offset + 1 < path.size()) ? 2 : 1;
-        }
+    for (std::size_t offset = 0; offset < path.size(); ++offset) {
+        if (path[offset] != L'\\') continue;
+        levels.push_back(path.substr(start, offset - start));
+        start = offset + 1;
     }
     levels.push_back(path.substr(start));
     return levels;
 }
 
-bool IsMadeOfDotsAndSpaces(std::string_view level) {
-    return !level.empty() && std::all_of(level.begin(), level.end(), [](char c) { return c == '.' || c == ' '; });
+bool IsMadeOfDotsAndSpaces(std::wstring_view level) {
+    return !level.empty() &&
+           std::all_of(level.begin(), level.end(), [](wchar_t c) { return c == L'.' || c == L' '; });
 }
+
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// True when every surrogate is one half of a pair.
+bool SurrogatesArePaired(std::wstring_view text) {
+    for (std::size_t offset = 0; offset < text.size(); ++offset) {
+        if (IsHighSurrogate(text[offset]) && offset + 1 < text.size() && IsLowSurrogate(text[offset + 1])) {
+            ++offset;
+            continue;
+        }
+        if (IsHighSurrogate(text[offset]) || IsLowSurrogate(text[offset])) return false;
+    }
+    return true;
+}
+
+wchar_t AsciiUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 }  // namespace
 
 // Windows opens these devices whatever folder and extension precede them.
-bool IsReservedDeviceName(std::string_view level) {
-    std::string stem(level.substr(0, level.find('.')));
-    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-    std::transform(stem.begin(), stem.end(), stem.begin(), [](char c) {
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    });
-    static constexpr std::array<std::string_view, 6> kNames = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+bool IsReservedDeviceName(std::wstring_view level) {
+    std::wstring stem(level.substr(0, level.find(L'.')));
+    while (!stem.empty() && stem.back() == L' ') stem.pop_back();
+    std::transform(stem.begin(), stem.end(), stem.begin(), AsciiUpper);
+    static constexpr std::array<std::wstring_view, 6> kNames = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
     if (std::find(kNames.begin(), kNames.end(), stem) != kNames.end()) return true;
-    return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '0' &&
-           stem[3] <= '9';
+    return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) && stem[3] >= L'0' &&
+           stem[3] <= L'9';
 }
 
-bool IsForbiddenNameByte(std::uint8_t byte) {
-    return byte < 0x20 || byte == '<' || byte == '>' || byte == '"' || byte == '|' || byte == '?' || byte == '*' ||
-           byte == ':';
+bool IsForbiddenNameCharacter(wchar_t c) {
+    return c < 0x20 || c == L'<' || c == L'>' || c == L'"' || c == L'|' || c == L'?' || c == L'*' || c == L':';
 }
 
 bool IsArchiveHeaderAccepted(std::span<const std::uint8_t> firstBytes) {
@@ -64,18 +72,23 @@ bool IsArchiveHeaderAccepted(std::span<const std::uint8_t> firstBytes) {
     return static_cast<std::int32_t>(ReadLittleEndian32(firstBytes, 24)) >= 1;
 }
 
-std::vector<std::string> FolderLevels(std::string_view path, LeadByteTest isLeadByte) {
-    const std::vector<std::string_view> levels = SplitLevels(path, isLeadByte);
+std::wstring WithTrailingBackslash(std::wstring path) {
+    if (!path.ends_with(L'\\')) path += L'\\';
+    return path;
+}
+
+std::vector<std::wstring> FolderLevels(std::wstring_view path) {
+    const std::vector<std::wstring_view> levels = SplitLevels(path);
     // Levels that make up the root: "C:", or "", "", server and share of a
     // UNC path, or the empty level before a leading backslash.
     std::size_t rootLevels = 0;
-    if (path.starts_with("\\\\")) {
+    if (path.starts_with(L"\\\\")) {
         rootLevels = 4;
-    } else if (!levels.empty() && (levels[0].empty() || (levels[0].size() == 2 && levels[0][1] == ':'))) {
+    } else if (!levels.empty() && (levels[0].empty() || (levels[0].size() == 2 && levels[0][1] == L':'))) {
         rootLevels = 1;
     }
 
-    std::vector<std::string> folders;
+    std::vector<std::wstring> folders;
     std::size_t end = 0;
     for (std::size_t index = 0; index < levels.size(); ++index) {
         end += levels[index].size() + (index == 0 ? 0 : 1);
@@ -85,27 +98,17 @@ std::vector<std::string> FolderLevels(std::string_view path, LeadByteTest isLead
     return folders;
 }
 
-std::optional<std::string> EntryPathInsideTarget(std::string_view entryName, LeadByteTest isLeadByte) {
-    std::string relative;
+std::optional<std::wstring> EntryPathInsideTarget(std::wstring_view entryName) {
+    if (!SurrogatesArePaired(entryName)) return std::nullopt;
+    std::wstring relative;
     relative.reserve(entryName.size());
-    for (std::size_t offset = 0; offset < entryName.size();) {
-        const auto byte = static_cast<std::uint8_t>(entryName[offset]);
-        if (isLeadByte(byte)) {
-            // No double-byte code page has a second byte below 0x40; such a
-            // pair might be read as a character followed by "/" or ".".
-            if (offset + 1 >= entryName.size() || static_cast<std::uint8_t>(entryName[offset + 1]) < 0x40)
-                return std::nullopt;
-            relative.append(entryName.substr(offset, 2));
-            offset += 2;
-            continue;
-        }
-        if (IsForbiddenNameByte(byte)) return std::nullopt;
-        relative += (byte == '/') ? '\\' : static_cast<char>(byte);
-        ++offset;
+    for (const wchar_t c : entryName) {
+        if (IsForbiddenNameCharacter(c)) return std::nullopt;
+        relative += (c == L'/') ? L'\\' : c;
     }
-    if (relative.empty() || relative.front() == '\\') return std::nullopt;
+    if (relative.empty() || relative.front() == L'\\') return std::nullopt;
 
-    for (std::string_view level : SplitLevels(relative, isLeadByte))
+    for (std::wstring_view level : SplitLevels(relative))
         if (IsMadeOfDotsAndSpaces(level) || IsReservedDeviceName(level)) return std::nullopt;
     return relative;
 }

@@ -1,40 +1,40 @@
 #include "runtime/command_line.h"
 
-#include <cctype>
 
 namespace lirvo::runtime {
 namespace {
 
-constexpr std::string_view kProgramExtension = ".exe";
+constexpr std::wstring_view kProgramExtension = L".exe";
+
+wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
 // Offset just past the first ".exe" (any case) that is followed by a space or
-// the end, or npos. "." is never the second byte of a double-byte character,
-// so a byte-wise search cannot match inside one.
-std::size_t EndOfProgramPath(std::string_view commandLine) {
+// the end, or npos.
+std::size_t EndOfProgramPath(std::wstring_view commandLine) {
     for (std::size_t offset = 0; offset + kProgramExtension.size() <= commandLine.size(); ++offset) {
         bool matches = true;
         for (std::size_t index = 0; index < kProgramExtension.size() && matches; ++index)
-            matches = std::tolower(static_cast<unsigned char>(commandLine[offset + index])) == kProgramExtension[index];
+            matches = AsciiLower(commandLine[offset + index]) == kProgramExtension[index];
         const std::size_t end = offset + kProgramExtension.size();
-        if (matches && (end == commandLine.size() || commandLine[end] == ' ')) return end;
+        if (matches && (end == commandLine.size() || commandLine[end] == L' ')) return end;
     }
-    return std::string_view::npos;
+    return std::wstring_view::npos;
 }
 
-std::string Quoted(std::string_view path) { return "\"" + std::string(path) + "\""; }
+std::wstring Quoted(std::wstring_view path) { return L"\"" + std::wstring(path) + L"\""; }
 
 }  // namespace
 
-std::string QuoteProgramPath(std::string_view commandLine, const FileExistsTest& fileExists) {
-    if (commandLine.starts_with('"') || commandLine.find(' ') == std::string_view::npos)
-        return std::string(commandLine);
+std::wstring QuoteProgramPath(std::wstring_view commandLine, const FileExistsTest& fileExists) {
+    if (commandLine.starts_with(L'"') || commandLine.find(L' ') == std::wstring_view::npos)
+        return std::wstring(commandLine);
     if (fileExists && fileExists(commandLine)) return Quoted(commandLine);
 
     const std::size_t end = EndOfProgramPath(commandLine);
-    if (end == std::string_view::npos) return std::string(commandLine);
-    const std::string_view program = commandLine.substr(0, end);
-    if (program.find(' ') == std::string_view::npos) return std::string(commandLine);
-    return Quoted(program) + std::string(commandLine.substr(end));
+    if (end == std::wstring_view::npos) return std::wstring(commandLine);
+    const std::wstring_view program = commandLine.substr(0, end);
+    if (program.find(L' ') == std::wstring_view::npos) return std::wstring(commandLine);
+    return Quoted(program) + std::wstring(commandLine.substr(end));
 }
 
 }  // namespace lirvo::runtime

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/program_text.h"
 #include "runtime/archive_paths.h"
 #include "runtime/files.h"
 #include "runtime/zip_reader.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Writes one entry below `folder` (which ends with a backslash): 0, or the
 // system's error code.
-std::uint32_t ExtractEntry(ZipReader& archive, const ZipEntry& entry, const std::string& path) {
+std::uint32_t ExtractEntry(ZipReader& archive, const ZipEntry& entry, const std::wstring& path) {
     if (entry.IsFolder()) {
         if (PathExists(path) || CreateFolderLevels(path)) return 0;
         const DWORD error = ::GetLastError();
@@ -24,7 +25,7 @@ std::uint32_t ExtractEntry(ZipReader& archive, const ZipEntry& entry, const std:
 
 }  // namespace
 
-std::int32_t ExtractArchive(std::string_view archiveFile, std::string_view targetFolder,
+std::int32_t ExtractArchive(std::wstring_view archiveFile, std::wstring_view targetFolder,
                             const ProgressNotification& progress, ExtractionFailure* failure) {
     ExtractionState state;
     const auto finish = [&](std::int32_t result) {
@@ -32,12 +33,12 @@ std::int32_t ExtractArchive(std::string_view archiveFile, std::string_view targe
         if (progress) progress(state);
         return result;
     };
-    const auto fail = [&](std::string path, std::uint32_t error) {
+    const auto fail = [&](std::wstring path, std::uint32_t error) {
         if (failure) *failure = ExtractionFailure{std::move(path), error};
         return finish(0);
     };
 
-    const std::string archivePath(archiveFile);
+    const std::wstring archivePath(archiveFile);
     if (archiveFile.empty() || targetFolder.empty()) {
         if (failure) *failure = ExtractionFailure{archivePath, ERROR_INVALID_NAME};
         return finish(-1);
@@ -50,7 +51,7 @@ std::int32_t ExtractArchive(std::string_view archiveFile, std::string_view targe
     }
     if (!PathExists(targetFolder) && !CreateFolderLevels(targetFolder)) {
         const DWORD error = ::GetLastError();
-        return fail(std::string(targetFolder), error ? error : ERROR_CANNOT_MAKE);
+        return fail(std::wstring(targetFolder), error ? error : ERROR_CANNOT_MAKE);
     }
     ZipReader archive(archivePath);
     if (!IsArchiveHeaderAccepted(archive.Header())) return fail(archivePath, ERROR_BAD_FORMAT);
@@ -61,17 +62,19 @@ std::int32_t ExtractArchive(std::string_view archiveFile, std::string_view targe
         state.total = *total;
     }
 
-    std::string folder(targetFolder);
-    if (!EndsWithBackslash(folder, IsAnsiLeadByte)) folder += '\\';
+    const std::wstring folder = WithTrailingBackslash(std::wstring(targetFolder));
     for (std::int32_t index = 0;; ++index) {
         const ZipReader::Step step = index == 0 ? archive.MoveToFirst() : archive.MoveToNext();
         if (step == ZipReader::Step::End) return finish(1);
         if (step == ZipReader::Step::Error) return fail(archivePath, ERROR_BAD_FORMAT);
         const std::optional<ZipEntry> entry = archive.CurrentEntry();
         if (!entry) return fail(archivePath, ERROR_BAD_FORMAT);
-        const std::optional<std::string> relative = EntryPathInsideTarget(entry->name);
-        if (!relative) return fail(entry->name, ERROR_INVALID_NAME);
-        const std::string path = folder + *relative;
+        // A name that is not valid in its encoding is refused, never
+        // repaired into the name of some other file.
+        const std::optional<std::wstring> name = DecodeArchiveName(entry->name, entry->utf8Name);
+        const std::optional<std::wstring> relative = name ? EntryPathInsideTarget(*name) : std::nullopt;
+        if (!relative) return fail(name.value_or(WideFromProgramText(entry->name)), ERROR_INVALID_NAME);
+        const std::wstring path = folder + *relative;
         if (const std::uint32_t error = ExtractEntry(archive, *entry, path)) return fail(path, error);
 
         state.done = index;

@@ -2,7 +2,10 @@
 // Extraction of a ZIP archive into a folder: the folder is created level by
 // level, the archive's first bytes are checked before it is opened, and each
 // entry is written in archive order, read-only files included. An entry
-// whose name would lead outside the folder is never written.
+// whose name would lead outside the folder is never written. Names are
+// stored in the program's code page (or UTF-8 where an entry says so) and
+// the files are created by their UTF-16 names, so they carry their real
+// names whatever the system's code page.
 
 #include <cstdint>
 #include <functional>
@@ -20,7 +23,7 @@ struct ExtractionState {
     // Index of the entry just written; total at the end.
     std::int32_t done = 0;
     // Full target path of the entry just written.
-    std::string currentPath;
+    std::wstring currentPath;
 };
 
 // Called after each entry and once at the end.
@@ -32,7 +35,7 @@ using ProgressNotification = std::function<void(ExtractionState& state)>;
 // the archive or the entry's name as the path; for a missing archive, the
 // archive and the system's reason it could not be found).
 struct ExtractionFailure {
-    std::string path;
+    std::wstring path;
     std::uint32_t systemError = 0;
 };
 
@@ -41,7 +44,7 @@ struct ExtractionFailure {
 // damaged or would leave the folder (earlier entries stay); -1 when a path is
 // empty or the archive file does not exist.
 // When it gives 0 or -1 and `failure` is given, `failure` says why.
-std::int32_t ExtractArchive(std::string_view archiveFile, std::string_view targetFolder,
+std::int32_t ExtractArchive(std::wstring_view archiveFile, std::wstring_view targetFolder,
                             const ProgressNotification& progress = {}, ExtractionFailure* failure = nullptr);
 
 }  // namespace lirvo::runtime

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "skin/core/wide_text.h"
+#include "platform/program_text.h"
 
 namespace lirvo::runtime {
 namespace {
@@ -69,7 +69,7 @@ bool Form::CreateWindowFor(HWND owner) {
         return ::RegisterClassExW(&windowClass) != 0;
     }();
     if (!registered) return false;
-    const std::wstring title = MakeWideText(layout_.title).ToWString();
+    const std::wstring title = WideFromProgramText(layout_.title);
     return ::CreateWindowExW(layout_.extendedStyle, kFormClass, title.c_str(), layout_.style, layout_.x, layout_.y,
                              layout_.width, layout_.height, owner, nullptr, ::GetModuleHandleW(nullptr), this) !=
            nullptr;

@@ -6,9 +6,9 @@
 #include <array>
 #include <vector>
 
-#include "runtime/command_line.h"
-#include "runtime/text_ops.h"
 #include "platform/unique_handle.h"
+#include "runtime/command_line.h"
+#include "runtime/files.h"
 
 namespace lirvo::runtime {
 namespace {
@@ -23,31 +23,26 @@ WORD ShowCommand(std::optional<std::int32_t> showMode) {
     return kShowCommands[static_cast<std::size_t>(std::clamp(*showMode, 1, 6) - 1)];
 }
 
-bool IsExistingFile(std::string_view path) {
-    const DWORD attributes = ::GetFileAttributesA(std::string(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 }  // namespace
 
 // The start-up record that programs started by the runtime receive: 68 bytes
 // in a 32-bit program; it holds pointers and handles, so it is wider in a
 // 64-bit build.
-static_assert(sizeof(void*) != 4 || sizeof(STARTUPINFOA) == 68, "STARTUPINFOA of a 32-bit program is 68 bytes");
+static_assert(sizeof(void*) != 4 || sizeof(STARTUPINFOW) == 68, "STARTUPINFOW of a 32-bit program is 68 bytes");
 
-bool RunProgram(std::string_view commandLine, bool wait, std::optional<std::int32_t> showMode) {
-    STARTUPINFOA startup{};
+bool RunProgram(std::wstring_view commandLine, bool wait, std::optional<std::int32_t> showMode) {
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = ShowCommand(showMode);
 
-    // CreateProcessA may write into the command line, so it gets its own copy.
-    const std::string command = QuoteProgramPath(commandLine, IsExistingFile);
-    std::vector<char> writable(command.begin(), command.end());
-    writable.push_back('\0');
+    // CreateProcessW may write into the command line, so it gets its own copy.
+    const std::wstring command = QuoteProgramPath(commandLine, IsFile);
+    std::vector<wchar_t> writable(command.begin(), command.end());
+    writable.push_back(L'\0');
 
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    if (!::CreateProcessW(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &started))
         return false;
     const UniqueHandle process(started.hProcess);
@@ -60,15 +55,15 @@ bool RunProgram(std::string_view commandLine, bool wait, std::optional<std::int3
     return true;
 }
 
-std::string OwnFileName() {
-    std::vector<char> path(MAX_PATH);
+std::wstring OwnFileName() {
+    std::vector<wchar_t> path(MAX_PATH);
     for (;;) {
-        const DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) return {};
         if (length < path.size()) {
-            const std::string_view full(path.data(), length);
-            const std::size_t slash = FindLastBackslash(full, IsAnsiLeadByte);
-            return std::string(slash == std::string_view::npos ? full : full.substr(slash + 1));
+            const std::wstring_view full(path.data(), length);
+            const std::size_t slash = full.find_last_of(L'\\');
+            return std::wstring(slash == std::wstring_view::npos ? full : full.substr(slash + 1));
         }
         if (path.size() >= 32768) return {};
         path.resize(path.size() * 2);

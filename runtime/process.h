@@ -15,10 +15,10 @@ namespace lirvo::runtime {
 // them); normal when not given. Waits for the program to end, or at most one
 // second for its first idle input. False when it could not be started; no
 // handle stays open either way.
-bool RunProgram(std::string_view commandLine, bool wait, std::optional<std::int32_t> showMode = std::nullopt);
+bool RunProgram(std::wstring_view commandLine, bool wait, std::optional<std::int32_t> showMode = std::nullopt);
 
 // The running program's file name without its folder.
-std::string OwnFileName();
+std::wstring OwnFileName();
 
 // Ends the process at once with the exit code; no destructors run.
 [[noreturn]] void TerminateSelf(std::int32_t exitCode);

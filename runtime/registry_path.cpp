@@ -2,10 +2,10 @@
 
 namespace lirvo::runtime {
 
-RegistryPath SplitRegistryPath(std::string_view path, LeadByteTest isLeadByte) {
-    const std::size_t last = FindLastBackslash(path, isLeadByte);
-    if (last == std::string_view::npos) return {{}, std::string(path)};
-    return {std::string(path.substr(0, last)), std::string(path.substr(last + 1))};
+RegistryPath SplitRegistryPath(std::wstring_view path) {
+    const std::size_t last = path.find_last_of(L'\\');
+    if (last == std::wstring_view::npos) return {{}, std::wstring(path)};
+    return {std::wstring(path.substr(0, last)), std::wstring(path.substr(last + 1))};
 }
 
 }  // namespace lirvo::runtime

@@ -10,22 +10,21 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/form.h"
-#include "runtime/text_ops.h"
 #include "platform/com_ptr.h"
 #include "platform/declared_function.h"
-#include "skin/core/wide_text.h"
+#include "runtime/archive_paths.h"
+#include "runtime/form.h"
 
 namespace lirvo::runtime {
 namespace {
 
-constexpr DWORD kPathBufferSize = 260;
+constexpr DWORD kPathBufferSize = MAX_PATH;
 
 // The shell library is loaded by the first call that needs it: the setup
 // program reaches its finish page without, and so starts without loading it.
-DeclaredFunction<decltype(&::SHGetSpecialFolderPathA)> shGetSpecialFolderPath{"shell32.dll", "SHGetSpecialFolderPathA"};
-DeclaredFunction<decltype(&::SHBrowseForFolderA)> shBrowseForFolder{"shell32.dll", "SHBrowseForFolderA"};
-DeclaredFunction<decltype(&::SHGetPathFromIDListA)> shGetPathFromIdList{"shell32.dll", "SHGetPathFromIDListA"};
+DeclaredFunction<decltype(&::SHGetSpecialFolderPathW)> shGetSpecialFolderPath{"shell32.dll", "SHGetSpecialFolderPathW"};
+DeclaredFunction<decltype(&::SHBrowseForFolderW)> shBrowseForFolder{"shell32.dll", "SHBrowseForFolderW"};
+DeclaredFunction<decltype(&::SHGetPathFromIDListW)> shGetPathFromIdList{"shell32.dll", "SHGetPathFromIDListW"};
 DeclaredFunction<decltype(&::SHGetMalloc)> shGetMalloc{"shell32.dll", "SHGetMalloc"};
 DeclaredFunction<decltype(&::SHChangeNotify)> shChangeNotify{"shell32.dll", "SHChangeNotify"};
 
@@ -34,12 +33,6 @@ constexpr std::array<int, 8> kShellFolders = {
     CSIDL_PERSONAL, CSIDL_FAVORITES, CSIDL_DESKTOPDIRECTORY, CSIDL_FONTS,
     CSIDL_STARTMENU, CSIDL_PROGRAMS, CSIDL_STARTUP, CSIDL_APPDATA,
 };
-
-std::string WithTrailingBackslash(const char* path) {
-    std::string text(path);
-    if (!EndsWithBackslash(text, IsAnsiLeadByte)) text += '\\';
-    return text;
-}
 
 // Frees an item list through the shell's allocator.
 struct ShellItemListDeleter {
@@ -76,36 +69,36 @@ private:
     std::vector<std::pair<HWND, bool>> saved_;
 };
 
-std::string WithLinkExtension(std::string_view linkFile) {
-    std::string path(linkFile);
-    if (path.find('.') == std::string::npos) path += ".lnk";
+std::wstring WithLinkExtension(std::wstring_view linkFile) {
+    std::wstring path(linkFile);
+    if (path.find(L'.') == std::wstring::npos) path += L".lnk";
     return path;
 }
 
 }  // namespace
 
-std::string GetSpecialFolder(std::int32_t folder) {
-    char path[kPathBufferSize] = {};
+std::wstring GetSpecialFolder(std::int32_t folder) {
+    wchar_t path[kPathBufferSize] = {};
     bool found = false;
     if (folder >= 1 && folder <= 8) {
         found = shGetSpecialFolderPath(nullptr, path, kShellFolders[folder - 1], FALSE) != FALSE;
     } else if (folder == 9) {
-        const UINT length = ::GetWindowsDirectoryA(path, kPathBufferSize);
+        const UINT length = ::GetWindowsDirectoryW(path, kPathBufferSize);
         found = length > 0 && length < kPathBufferSize;
     } else if (folder == 10) {
-        const UINT length = ::GetSystemDirectoryA(path, kPathBufferSize);
+        const UINT length = ::GetSystemDirectoryW(path, kPathBufferSize);
         found = length > 0 && length < kPathBufferSize;
     } else if (folder == 11) {
-        const DWORD length = ::GetTempPathA(kPathBufferSize, path);
+        const DWORD length = ::GetTempPathW(kPathBufferSize, path);
         found = length > 0 && length < kPathBufferSize;
     }
-    if (!found || path[0] == '\0') return {};
+    if (!found || path[0] == L'\0') return {};
     return WithTrailingBackslash(path);
 }
 
-std::string BrowseForFolder(std::string_view title, std::optional<bool> includeFiles) {
-    const std::string titleText(title);
-    BROWSEINFOA info{};
+std::wstring BrowseForFolder(std::wstring_view title, std::optional<bool> includeFiles) {
+    const std::wstring titleText(title);
+    BROWSEINFOW info{};
     const HWND active = ::GetActiveWindow();
     info.hwndOwner = ::IsWindow(active) ? active : nullptr;
     info.lpszTitle = titleText.c_str();
@@ -117,28 +110,30 @@ std::string BrowseForFolder(std::string_view title, std::optional<bool> includeF
         chosen.reset(shBrowseForFolder(&info));
     }
     if (!chosen) return {};
-    char path[kPathBufferSize] = {};
+    wchar_t path[kPathBufferSize] = {};
     if (!shGetPathFromIdList(chosen.get(), path)) return {};
     return path;
 }
 
-bool CreateShortcut(std::string_view linkFile, std::string_view target, std::optional<std::string_view> description,
-                    std::optional<std::string_view> arguments, std::optional<std::string_view> workingFolder) {
-    ComPtr<IShellLinkA> link;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+bool CreateShortcut(std::wstring_view linkFile, std::wstring_view target,
+                    std::optional<std::wstring_view> description, std::optional<std::wstring_view> arguments,
+                    std::optional<std::wstring_view> workingFolder) {
+    ComPtr<IShellLinkW> link;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                   reinterpret_cast<void**>(link.Put()))) ||
         !link)
         return false;
     ComPtr<IPersistFile> file;
     if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Put()))) || !file) return false;
 
-    link->SetPath(std::string(target).c_str());
+    // A target the link cannot hold makes no shortcut that leads elsewhere.
+    if (FAILED(link->SetPath(std::wstring(target).c_str()))) return false;
     link->SetShowCmd(SW_SHOW);
-    if (description) link->SetDescription(std::string(*description).c_str());
-    if (arguments) link->SetArguments(std::string(*arguments).c_str());
-    if (workingFolder) link->SetWorkingDirectory(std::string(*workingFolder).c_str());
+    if (description) link->SetDescription(std::wstring(*description).c_str());
+    if (arguments) link->SetArguments(std::wstring(*arguments).c_str());
+    if (workingFolder) link->SetWorkingDirectory(std::wstring(*workingFolder).c_str());
 
-    const std::wstring path = MakeWideText(WithLinkExtension(linkFile)).ToWString();
+    const std::wstring path = WithLinkExtension(linkFile);
     return SUCCEEDED(file->Save(path.c_str(), TRUE));
 }
 

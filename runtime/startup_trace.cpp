@@ -17,15 +17,15 @@ struct Trace {
     bool enabled = false;
     bool firstFrame = false;
     bool finished = false;
-    std::string path;
+    std::wstring path;
     std::vector<std::pair<const char*, double>> steps;
 };
 
 Trace& TheTrace() {
     static Trace trace = [] {
         Trace t;
-        char path[MAX_PATH];
-        const DWORD length = ::GetEnvironmentVariableA(kStartupTraceVariable, path, MAX_PATH);
+        wchar_t path[MAX_PATH];
+        const DWORD length = ::GetEnvironmentVariableW(kStartupTraceVariable, path, MAX_PATH);
         t.enabled = length > 0 && length < MAX_PATH;
         if (t.enabled) t.path.assign(path, length);
         return t;
@@ -57,28 +57,28 @@ void WriteTrace(const Trace& trace) {
         text += std::string(name) + " " + FormatDouble("%.3f", milliseconds) + "\n";
     }
     // Written beside the file and moved over it, so a reader never sees half.
-    const std::string partial = trace.path + ".partial";
+    const std::wstring partial = trace.path + L".partial";
     bool whole = false;
     {
         const UniqueHandle file(
-            ::CreateFileA(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ::CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) return;
         DWORD written = 0;
         whole = ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
                 written == text.size();
     }
     if (!whole) {
-        ::DeleteFileA(partial.c_str());
+        ::DeleteFileW(partial.c_str());
         return;
     }
     // A reader looking at the file stops it being replaced while it has it
     // open, which is never for long: the move is tried again meanwhile, so
     // that the steps are not lost to an unlucky look.
     const DWORD start = ::GetTickCount();
-    while (!::MoveFileExA(partial.c_str(), trace.path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    while (!::MoveFileExW(partial.c_str(), trace.path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         const DWORD error = ::GetLastError();
         if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || ::GetTickCount() - start > 2000) {
-            ::DeleteFileA(partial.c_str());
+            ::DeleteFileW(partial.c_str());
             return;
         }
         ::Sleep(1);

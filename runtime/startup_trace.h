@@ -10,7 +10,7 @@
 
 namespace lirvo::runtime {
 
-inline constexpr char kStartupTraceVariable[] = "LIRVO_STARTUP_TRACE";
+inline constexpr wchar_t kStartupTraceVariable[] = L"LIRVO_STARTUP_TRACE";
 
 bool StartupTraceEnabled();
 // Notes that the start has got this far; the name is kept, not copied.

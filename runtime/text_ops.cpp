@@ -87,13 +87,17 @@ std::string RightText(std::string_view text, std::int32_t count) {
     return std::string(wanted >= text.size() ? text : text.substr(text.size() - wanted));
 }
 
-std::vector<std::string> SplitText(std::string_view text, std::optional<std::string_view> delimiter,
-                                   std::optional<std::int32_t> maxCount, LeadByteTest isLeadByte) {
-    std::vector<std::string> pieces;
+namespace {
+
+// Cuts `text` at every `cut`; `advance` gives the length of the character at
+// an offset, so that a cut is only ever found at a character's start.
+template <typename Char, typename Advance>
+std::vector<std::basic_string<Char>> Split(std::basic_string_view<Char> text, std::basic_string_view<Char> cut,
+                                           std::optional<std::int32_t> maxCount, Advance advance) {
+    std::vector<std::basic_string<Char>> pieces;
     const std::size_t limit = (maxCount && *maxCount >= 0) ? static_cast<std::size_t>(*maxCount)
                                                            : std::numeric_limits<std::size_t>::max();
     if (text.empty() || limit == 0) return pieces;
-    const std::string_view cut = delimiter.value_or(",");
     if (cut.empty()) {
         pieces.emplace_back(text);
         return pieces;
@@ -107,11 +111,24 @@ std::vector<std::string> SplitText(std::string_view text, std::optional<std::str
             offset += cut.size();
             pieceStart = offset;
         } else {
-            offset += CharacterLength(text, offset, isLeadByte);
+            offset += advance(offset);
         }
     }
     if (pieceStart < text.size() && pieces.size() < limit) pieces.emplace_back(text.substr(pieceStart));
     return pieces;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitText(std::string_view text, std::optional<std::string_view> delimiter,
+                                   std::optional<std::int32_t> maxCount, LeadByteTest isLeadByte) {
+    return Split<char>(text, delimiter.value_or(","), maxCount,
+                       [&](std::size_t offset) { return CharacterLength(text, offset, isLeadByte); });
+}
+
+std::vector<std::wstring> SplitText(std::wstring_view text, std::optional<std::wstring_view> delimiter,
+                                    std::optional<std::int32_t> maxCount) {
+    return Split<wchar_t>(text, delimiter.value_or(L","), maxCount, [](std::size_t) { return std::size_t{1}; });
 }
 
 std::string ToText(std::int32_t value) { return std::to_string(value); }

@@ -1,10 +1,11 @@
 #pragma once
 // Text and number routines of the runtime that the setup logic calls: byte
-// slices, splitting, number-to-text conversions and rounding. Texts are ANSI
-// bytes; routines that look for a character inside a text step over the
-// double-byte characters of the ANSI code page as pairs, so the second byte of
-// a character is never taken for a delimiter. Nothing here touches the system,
-// so the unit also builds natively (the lead-byte test is then passed in).
+// slices, splitting, number-to-text conversions and rounding. Texts are the
+// program's own, GBK bytes; routines that look for a character inside a text
+// step over its double-byte characters as pairs, so the second byte of a
+// character is never taken for a delimiter. Paths are not texts of this kind:
+// they stay UTF-16 (files.h). Nothing here touches the system, so the unit
+// also builds natively.
 
 #include <cstdint>
 #include <optional>
@@ -13,15 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/program_text.h"
+
 namespace lirvo::runtime {
 
 // Answers whether a byte starts a double-byte character.
 using LeadByteTest = bool (*)(std::uint8_t byte);
 
-// Code page 936 (GBK): lead bytes are 0x81..0xFE.
-constexpr bool IsGbkLeadByte(std::uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
-// The system's ANSI code page (defined in the Windows part of the runtime).
-bool IsAnsiLeadByte(std::uint8_t byte);
+// Code page 936 (GBK), the program's own, whatever the system runs.
+constexpr bool IsGbkLeadByte(std::uint8_t byte) { return IsProgramLeadByte(byte); }
 
 // The last `count` bytes; the whole text when it is shorter; "" when count <= 0.
 std::string RightText(std::string_view text, std::int32_t count);
@@ -32,7 +33,11 @@ std::string RightText(std::string_view text, std::int32_t count);
 // the first pieces only; a negative count means no limit.
 std::vector<std::string> SplitText(std::string_view text, std::optional<std::string_view> delimiter = std::nullopt,
                                    std::optional<std::int32_t> maxCount = std::nullopt,
-                                   LeadByteTest isLeadByte = IsAnsiLeadByte);
+                                   LeadByteTest isLeadByte = IsGbkLeadByte);
+// The same cuts in UTF-16 text (paths, registry names), where every unit
+// stands for itself.
+std::vector<std::wstring> SplitText(std::wstring_view text, std::optional<std::wstring_view> delimiter = std::nullopt,
+                                    std::optional<std::int32_t> maxCount = std::nullopt);
 
 std::string ToText(std::int32_t value);
 std::string ToText(std::int64_t value);

@@ -10,6 +10,7 @@ constexpr std::uint32_t kDirectoryEntrySignature = 0x02014b50;
 constexpr std::size_t kEndRecordSize = 22;
 constexpr std::size_t kDirectoryEntrySize = 46;
 constexpr std::size_t kMaxCommentSize = 0xFFFF;
+constexpr std::uint32_t kUtf8NameFlag = 1u << 11;
 
 std::uint32_t Read16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
@@ -52,7 +53,8 @@ std::optional<std::vector<DirectoryEntry>> ReadZipDirectory(std::span<const std:
         const std::size_t recordSize = kDirectoryEntrySize + nameLength + extraLength + commentLength;
         if (limit - at < recordSize) return std::nullopt;
         const auto name = archive.subspan(at + kDirectoryEntrySize, nameLength);
-        entries.push_back({std::string(name.begin(), name.end()), Read32(archive, at + 24)});
+        const bool utf8Name = (Read16(archive, at + 8) & kUtf8NameFlag) != 0;
+        entries.push_back({std::string(name.begin(), name.end()), Read32(archive, at + 24), utf8Name});
         at += recordSize;
     }
     return entries;

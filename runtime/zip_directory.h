@@ -15,6 +15,7 @@ namespace lirvo::runtime {
 struct DirectoryEntry {
     std::string name;  // as stored: the archive's own bytes
     std::uint64_t unpackedSize = 0;
+    bool utf8Name = false;  // general-purpose flag bit 11: the name is UTF-8, not the program's code page
 };
 
 // The entries in directory order, or nothing when the archive's end record

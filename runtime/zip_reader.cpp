@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::uint64_t kLargestPiece = 0x100000;
 constexpr uLong kLongestName = 0xFFFF;
+constexpr uLong kUtf8NameFlag = 1u << 11;
 // MS-DOS attribute bits a created file may carry; anything above them in the
 // entry (Unix modes of other archivers) would be taken for CreateFile flags.
 constexpr DWORD kFileAttributeBits =
@@ -84,7 +85,7 @@ bool FinishWrittenFile(HANDLE file, std::uint32_t dosDateTime) {
 
 }  // namespace
 
-ZipReader::ZipReader(const std::string& archivePath) : file_(std::fopen(archivePath.c_str(), "rb")) {
+ZipReader::ZipReader(const std::wstring& archivePath) : file_(::_wfopen(archivePath.c_str(), L"rb")) {
     if (file_) headerSize_ = std::fread(header_.data(), 1, header_.size(), file_);
 }
 
@@ -139,16 +140,16 @@ std::optional<ZipEntry> ZipReader::CurrentEntry() {
                                 0) != UNZ_OK)
         return std::nullopt;
     std::string name(nameBuffer_.get(), std::min<std::size_t>(info.size_filename, kLongestName));
-    // A zero byte inside a stored name ends it, as it would for CreateFileA.
+    // A zero byte inside a stored name ends it, as it always has.
     name.resize(std::char_traits<char>::length(name.c_str()));
-    return ZipEntry{std::move(name), static_cast<std::uint32_t>(info.external_fa),
+    return ZipEntry{std::move(name), (info.flag & kUtf8NameFlag) != 0, static_cast<std::uint32_t>(info.external_fa),
                     static_cast<std::uint32_t>(info.dosDate), info.uncompressed_size};
 }
 
-std::uint32_t ZipReader::ExtractCurrentTo(const std::string& path, const ZipEntry& entry) {
+std::uint32_t ZipReader::ExtractCurrentTo(const std::wstring& path, const ZipEntry& entry) {
     const DWORD attributes = entry.attributes & kFileAttributeBits;
     const auto create = [&] {
-        return UniqueHandle(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        return UniqueHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                           attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr));
     };
     OpenEntry data(Archive(archive_));
@@ -170,7 +171,7 @@ std::uint32_t ZipReader::ExtractCurrentTo(const std::string& path, const ZipEntr
         // An existing read-only file cannot be replaced until it is made
         // writable; when that fails too, the first refusal is the reason.
         const DWORD refused = ::GetLastError();
-        if (refused != ERROR_ACCESS_DENIED || !::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL))
+        if (refused != ERROR_ACCESS_DENIED || !::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL))
             return refused ? refused : ERROR_CANNOT_MAKE;
         file = create();
         if (!file) {
@@ -195,7 +196,7 @@ std::uint32_t ZipReader::ExtractCurrentTo(const std::string& path, const ZipEntr
         // Whatever refused that (a device, a file system without the call)
         // still gets the normal attribute by path, as far as it takes one.
         file = UniqueHandle();
-        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
     return 0;
 }

@@ -18,7 +18,8 @@
 namespace lirvo::runtime {
 
 struct ZipEntry {
-    std::string name;
+    std::string name;              // as stored: the archive's own bytes
+    bool utf8Name = false;         // general-purpose flag bit 11: the name is UTF-8
     std::uint32_t attributes = 0;  // the low bits are MS-DOS attributes
     std::uint32_t dosDateTime = 0;
     std::uint64_t size = 0;
@@ -29,7 +30,7 @@ class ZipReader {
 public:
     // Opens the file for reading and reads its first bytes; the library has
     // not looked at it yet.
-    explicit ZipReader(const std::string& archivePath);
+    explicit ZipReader(const std::wstring& archivePath);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
@@ -56,7 +57,7 @@ public:
     // otherwise the system's error code: the one of creating or writing the
     // file (ERROR_DISK_FULL, ERROR_SHARING_VIOLATION, ...), or ERROR_CRC when
     // the data is damaged or short.
-    std::uint32_t ExtractCurrentTo(const std::string& path, const ZipEntry& entry);
+    std::uint32_t ExtractCurrentTo(const std::wstring& path, const ZipEntry& entry);
 
 private:
     std::FILE* file_ = nullptr;  // until the library takes it over

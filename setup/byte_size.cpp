@@ -16,7 +16,7 @@ std::string FormatByteSize(double bytes) {
     return FormatNumber(bytes / 1048576, 1, false) + "MB";
 }
 
-std::string FreeSpaceText(std::string_view path) {
+std::string FreeSpaceText(std::wstring_view path) {
     const std::int32_t kilobytes = runtime::DiskFreeSpaceKB(path);
     // A drive that cannot be asked has no size to show, least of all a negative one.
     if (kilobytes < 0) return "未知";

@@ -1,6 +1,6 @@
 #pragma once
 // Free-space texts: a byte count as B, KB, MB or GB the way the selection
-// page shows it.
+// page shows it, as program text for the page's label.
 
 #include <string>
 #include <string_view>
@@ -10,6 +10,6 @@ namespace lirvo::setup {
 std::string FormatByteSize(double bytes);
 // The free space of the drive that holds `path`; "未知" (unknown) when the
 // drive cannot be asked.
-std::string FreeSpaceText(std::string_view path);
+std::string FreeSpaceText(std::wstring_view path);
 
 }  // namespace lirvo::setup

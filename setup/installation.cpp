@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "payload/association_record.h"
+#include "platform/program_text.h"
+#include "platform/registry_key.h"
 #include "runtime/archive_paths.h"
 #include "runtime/files.h"
 #include "runtime/process.h"
 #include "runtime/registry.h"
-#include "platform/registry_key.h"
 #include "runtime/shell.h"
 #include "runtime/text_ops.h"
 #include "runtime/zip_directory.h"
@@ -25,32 +26,29 @@ constexpr std::int32_t kClassesRoot = 1;
 constexpr std::int32_t kDesktopFolder = 3;
 constexpr std::int32_t kStartMenuFolder = 5;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::wstring Quoted(std::wstring_view text) { return L"\"" + std::wstring(text) + L"\""; }
 
 }  // namespace
 
-std::string ReaderPath(const std::string& folder) { return folder + kReaderFileName; }
+std::wstring ReaderPath(const std::wstring& folder) { return folder + std::wstring(kReaderFileName); }
 
 namespace {
 
 // A free name beside `path` for a file that has to make way for a while.
-std::string AsideName(const std::string& path) {
-    std::string aside = path + ".lirvo-old";
-    for (int n = 2; runtime::PathExists(aside); ++n) aside = path + ".lirvo-old" + std::to_string(n);
+std::wstring AsideName(const std::wstring& path) {
+    std::wstring aside = path + L".lirvo-old";
+    for (int n = 2; runtime::PathExists(aside); ++n) aside = path + L".lirvo-old" + std::to_wstring(n);
     return aside;
 }
 
-bool IsFile(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+using runtime::IsFile;
 
 // The files an installation touches and how to take it back.
 class InstallUndo {
 public:
     // Creates every missing level of the folder, remembering the new ones.
-    bool CreateFolders(const std::string& path) {
-        for (const std::string& level : runtime::FolderLevels(path)) {
+    bool CreateFolders(const std::wstring& path) {
+        for (const std::wstring& level : runtime::FolderLevels(path)) {
             if (runtime::PathExists(level)) continue;
             if (!runtime::CreateFolder(level)) return false;
             createdFolders_.push_back(level);
@@ -60,17 +58,17 @@ public:
 
     // A file that the installation will write: one already there is moved
     // aside first, so that a failure can put it back.
-    bool Claim(const std::string& path) { return MoveAside(path, false).has_value(); }
+    bool Claim(const std::wstring& path) { return MoveAside(path, false).has_value(); }
 
     // Like Claim, for a file that must come back whether the installation
     // succeeds or not; its place while away, or "" when there was none.
-    std::optional<std::string> ClaimForAWhile(const std::string& path) { return MoveAside(path, true); }
+    std::optional<std::wstring> ClaimForAWhile(const std::wstring& path) { return MoveAside(path, true); }
 
     // Folders the extraction creates for entries in sub-folders.
-    void NoteFoldersOf(const std::string& file) {
-        const std::size_t cut = file.find_last_of('\\');
-        if (cut == std::string::npos) return;
-        for (const std::string& level : runtime::FolderLevels(file.substr(0, cut)))
+    void NoteFoldersOf(const std::wstring& file) {
+        const std::size_t cut = file.find_last_of(L'\\');
+        if (cut == std::wstring::npos) return;
+        for (const std::wstring& level : runtime::FolderLevels(file.substr(0, cut)))
             if (!runtime::PathExists(level) &&
                 std::find(createdFolders_.begin(), createdFolders_.end(), level) == createdFolders_.end())
                 createdFolders_.push_back(level);
@@ -80,8 +78,8 @@ public:
         for (const MovedAside& moved : movedAside_) {
             if (moved.comesBack) continue;
             // A library that a running reader still holds goes when the system restarts.
-            if (!::DeleteFileA(moved.aside.c_str()))
-                ::MoveFileExA(moved.aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+            if (!::DeleteFileW(moved.aside.c_str()))
+                ::MoveFileExW(moved.aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
         }
         movedAside_.clear();
         files_.clear();
@@ -92,20 +90,20 @@ public:
     // take back is returned, so that nobody is told of an undo that did not happen.
     std::vector<LeftBehind> Rollback() {
         std::vector<LeftBehind> left;
-        for (const std::string& file : files_) {
+        for (const std::wstring& file : files_) {
             if (!runtime::PathExists(file)) continue;
-            ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!::DeleteFileA(file.c_str())) left.push_back({file, {}, ::GetLastError()});
+            ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (!::DeleteFileW(file.c_str())) left.push_back({file, {}, ::GetLastError()});
         }
         for (const MovedAside& moved : movedAside_) {
-            if (!::MoveFileExA(moved.aside.c_str(), moved.path.c_str(), MOVEFILE_REPLACE_EXISTING))
+            if (!::MoveFileExW(moved.aside.c_str(), moved.path.c_str(), MOVEFILE_REPLACE_EXISTING))
                 left.push_back({moved.aside, moved.path, ::GetLastError()});
         }
         // Deepest first; a folder that holds anything else stays, as it should.
         std::sort(createdFolders_.begin(), createdFolders_.end(),
-                  [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-        for (const std::string& folder : createdFolders_) {
-            if (::RemoveDirectoryA(folder.c_str())) continue;
+                  [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size(); });
+        for (const std::wstring& folder : createdFolders_) {
+            if (::RemoveDirectoryW(folder.c_str())) continue;
             const DWORD error = ::GetLastError();
             if (error != ERROR_DIR_NOT_EMPTY && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
                 left.push_back({folder, {}, error});
@@ -119,12 +117,12 @@ public:
 private:
     // The name the file at `path` now has, "" when there was none, or nothing
     // when it could not be moved.
-    std::optional<std::string> MoveAside(const std::string& path, bool comesBack) {
-        std::string aside;
+    std::optional<std::wstring> MoveAside(const std::wstring& path, bool comesBack) {
+        std::wstring aside;
         if (IsFile(path)) {
             aside = AsideName(path);
             // A file that cannot be moved aside is not ours to touch, not even on undo.
-            if (!::MoveFileExA(path.c_str(), aside.c_str(), 0)) return std::nullopt;
+            if (!::MoveFileExW(path.c_str(), aside.c_str(), 0)) return std::nullopt;
             movedAside_.push_back({path, aside, comesBack});
         }
         files_.push_back(path);
@@ -132,12 +130,12 @@ private:
     }
 
     struct MovedAside {
-        std::string path;
-        std::string aside;
+        std::wstring path;
+        std::wstring aside;
         bool comesBack;  // put back after the installation, not deleted
     };
-    std::vector<std::string> createdFolders_;
-    std::vector<std::string> files_;
+    std::vector<std::wstring> createdFolders_;
+    std::vector<std::wstring> files_;
     std::vector<MovedAside> movedAside_;
 };
 
@@ -146,12 +144,14 @@ std::uint32_t LastErrorOr(std::uint32_t fallback) {
     return error ? error : fallback;
 }
 
-// The file names of the payload, as they will lie in the folder.
-std::vector<std::string> PayloadPaths(const std::vector<runtime::DirectoryEntry>& entries) {
-    std::vector<std::string> paths;
+// The file names of the payload, as they will lie in the folder: decoded
+// as the extraction decodes them.
+std::vector<std::wstring> PayloadPaths(const std::vector<runtime::DirectoryEntry>& entries) {
+    std::vector<std::wstring> paths;
     for (const runtime::DirectoryEntry& entry : entries) {
-        const std::optional<std::string> relative = runtime::EntryPathInsideTarget(entry.name);
-        if (!relative || relative->ends_with('\\')) continue;  // refused by the extraction; folders hold nothing to claim
+        const std::optional<std::wstring> name = DecodeArchiveName(entry.name, entry.utf8Name);
+        const std::optional<std::wstring> relative = name ? runtime::EntryPathInsideTarget(*name) : std::nullopt;
+        if (!relative || relative->ends_with(L'\\')) continue;  // refused by the extraction; folders hold nothing to claim
         paths.push_back(*relative);
     }
     return paths;
@@ -159,10 +159,10 @@ std::vector<std::string> PayloadPaths(const std::vector<runtime::DirectoryEntry>
 
 }  // namespace
 
-InstallResult InstallPayload(const std::string& folder, std::span<const std::uint8_t> payload,
+InstallResult InstallPayload(const std::wstring& folder, std::span<const std::uint8_t> payload,
                              runtime::ArchiveComponent& archive, const ReplaceQuestion& mayReplace) {
     InstallResult result;
-    const auto failWith = [&](InstallResult::Failure failure, std::string path, std::uint32_t error) {
+    const auto failWith = [&](InstallResult::Failure failure, std::wstring path, std::uint32_t error) {
         result.failure = failure;
         result.failedPath = std::move(path);
         result.systemError = error;
@@ -171,7 +171,8 @@ InstallResult InstallPayload(const std::string& folder, std::span<const std::uin
 
     // Nothing is written before the space is known to suffice.
     const auto entries = runtime::ReadZipDirectory(payload);
-    if (!entries) return failWith(InstallResult::Failure::ExtractionFailed, kArchiveFileName, ERROR_BAD_FORMAT);
+    if (!entries)
+        return failWith(InstallResult::Failure::ExtractionFailed, std::wstring(kArchiveFileName), ERROR_BAD_FORMAT);
     std::uint64_t needed = payload.size();
     for (const runtime::DirectoryEntry& entry : *entries) needed += entry.unpackedSize;
     const std::int32_t freeKilobytes = runtime::DiskFreeSpaceKB(folder);
@@ -183,10 +184,10 @@ InstallResult InstallPayload(const std::string& folder, std::span<const std::uin
 
     // Files of the reader are an earlier installation's and make way; any
     // other file of the same name is the user's, replaced only when agreed.
-    const std::vector<std::string> paths = PayloadPaths(*entries);
-    std::vector<std::string> foreign;
-    for (const std::string& relative : paths) {
-        const std::string path = folder + relative;
+    const std::vector<std::wstring> paths = PayloadPaths(*entries);
+    std::vector<std::wstring> foreign;
+    for (const std::wstring& relative : paths) {
+        const std::wstring path = folder + relative;
         if (!IsFile(path)) continue;
         if (IsReaderFile(path))
             result.earlierInstallation = true;
@@ -197,7 +198,7 @@ InstallResult InstallPayload(const std::string& folder, std::span<const std::uin
         return failWith(InstallResult::Failure::Declined, folder + foreign.front(), 0);
 
     InstallUndo undo;
-    const auto undone = [&](InstallResult::Failure failure, std::string path, std::uint32_t error) {
+    const auto undone = [&](InstallResult::Failure failure, std::wstring path, std::uint32_t error) {
         result.leftBehind = undo.Rollback();
         result.earlierInstallation = false;
         result.userArchiveAside.clear();
@@ -207,9 +208,9 @@ InstallResult InstallPayload(const std::string& folder, std::span<const std::uin
         const std::uint32_t error = LastErrorOr(ERROR_CANNOT_MAKE);
         return undone(InstallResult::Failure::FolderNotCreated, folder, error);
     }
-    const std::string archiveFile = folder + kArchiveFileName;
-    for (const std::string& relative : paths) {
-        const std::string path = folder + relative;
+    const std::wstring archiveFile = folder + std::wstring(kArchiveFileName);
+    for (const std::wstring& relative : paths) {
+        const std::wstring path = folder + relative;
         undo.NoteFoldersOf(path);
         if (!undo.Claim(path)) {
             const std::uint32_t error = LastErrorOr(ERROR_ACCESS_DENIED);
@@ -218,7 +219,7 @@ InstallResult InstallPayload(const std::string& folder, std::span<const std::uin
     }
     // Setup's archive is a temporary of its own: a file of the user's by that
     // name makes way for it and comes back once it is gone.
-    const std::optional<std::string> userArchive = undo.ClaimForAWhile(archiveFile);
+    const std::optional<std::wstring> userArchive = undo.ClaimForAWhile(archiveFile);
     if (!userArchive) {
         const std::uint32_t error = LastErrorOr(ERROR_ACCESS_DENIED);
         return undone(InstallResult::Failure::FileNotReplaced, archiveFile, error);
@@ -242,91 +243,93 @@ InstallResult InstallPayload(const std::string& folder, std::span<const std::uin
     return result;
 }
 
-std::string ReplaceQuestionText(const std::string& folder, const std::vector<std::string>& fileNames) {
-    std::string list;
-    for (const std::string& name : fileNames) list += "\r\n    " + name;
-    return "文件夹“" + folder + "”中已有以下文件，它们不属于 " + kProductName + "，继续安装将用 " + kProductName +
-           " 的文件替换它们：\r\n" + list +
-           "\r\n\r\n要替换这些文件并继续安装吗？选择“否”将不做任何更改，您可以另选一个安装目录。";
+std::wstring ReplaceQuestionText(const std::wstring& folder, const std::vector<std::wstring>& fileNames) {
+    std::wstring list;
+    for (const std::wstring& name : fileNames) list += L"\r\n    " + name;
+    const std::wstring product(kProductNameW);
+    return L"文件夹“" + folder + L"”中已有以下文件，它们不属于 " + product + L"，继续安装将用 " + product +
+           L" 的文件替换它们：\r\n" + list +
+           L"\r\n\r\n要替换这些文件并继续安装吗？选择“否”将不做任何更改，您可以另选一个安装目录。";
 }
 
-std::string SystemErrorText(std::uint32_t error) {
+std::wstring SystemErrorText(std::uint32_t error) {
     if (error == 0) return {};
-    char* buffer = nullptr;
+    wchar_t* buffer = nullptr;
     const DWORD length =
-        ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                         nullptr, error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text = length && buffer ? std::string(buffer, length) : std::string();
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length && buffer ? std::wstring(buffer, length) : std::wstring();
     if (buffer) ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
     return text;
 }
 
 namespace {
 
 // The reason as the system words it, or the code when it has no words.
-std::string Reason(std::uint32_t error) {
-    const std::string text = SystemErrorText(error);
+std::wstring Reason(std::uint32_t error) {
+    const std::wstring text = SystemErrorText(error);
     if (!text.empty()) return text;
-    return error ? "错误代码 " + runtime::ToText(static_cast<std::int64_t>(error)) : "原因不明";
+    return error ? L"错误代码 " + std::to_wstring(error) : L"原因不明";
 }
 
 // The end of the message about an undone installation: that nothing
 // changed, or exactly what did not go back and where it is.
-std::string UndoOutcome(const InstallResult& result) {
-    if (result.leftBehind.empty()) return "已撤销本次安装，原有文件保持不变。";
-    std::string text = "撤销本次安装时，以下内容未能恢复原状：";
+std::wstring UndoOutcome(const InstallResult& result) {
+    if (result.leftBehind.empty()) return L"已撤销本次安装，原有文件保持不变。";
+    std::wstring text = L"撤销本次安装时，以下内容未能恢复原状：";
     for (const LeftBehind& left : result.leftBehind) {
         if (left.originalPath.empty())
-            text += "\r\n    “" + left.path + "”仍然留在原处（" + Reason(left.systemError) + "）";
+            text += L"\r\n    “" + left.path + L"”仍然留在原处（" + Reason(left.systemError) + L"）";
         else
-            text += "\r\n    原有文件“" + left.originalPath + "”现名为“" + left.path + "”（" +
-                    Reason(left.systemError) + "），请将它改回原名";
+            text += L"\r\n    原有文件“" + left.originalPath + L"”现名为“" + left.path + L"”（" +
+                    Reason(left.systemError) + L"），请将它改回原名";
     }
-    return text + "\r\n";
+    return text + L"\r\n";
 }
+
+std::wstring ByteSize(std::uint64_t bytes) { return WideFromProgramText(FormatByteSize(static_cast<double>(bytes))); }
 
 }  // namespace
 
-std::string InstallFailureMessage(const std::string& folder, const InstallResult& result) {
-    const std::string because = "：" + Reason(result.systemError) + "。";
-    const std::string file = "“" + result.failedPath + "”";
+std::wstring InstallFailureMessage(const std::wstring& folder, const InstallResult& result) {
+    const std::wstring because = L"：" + Reason(result.systemError) + L"。";
+    const std::wstring file = L"“" + result.failedPath + L"”";
     switch (result.failure) {
     case InstallResult::Failure::None:
     case InstallResult::Failure::Declined:
         return {};
     case InstallResult::Failure::NotEnoughSpace:
-        return "磁盘空间不足，无法安装到“" + folder + "”：需要 " +
-               FormatByteSize(static_cast<double>(result.bytesNeeded)) + "，只剩 " +
-               FormatByteSize(static_cast<double>(result.bytesFree)) +
-               "。\r\n请清理磁盘后重试，或选择其他磁盘上的文件夹。";
+        return L"磁盘空间不足，无法安装到“" + folder + L"”：需要 " + ByteSize(result.bytesNeeded) + L"，只剩 " +
+               ByteSize(result.bytesFree) + L"。\r\n请清理磁盘后重试，或选择其他磁盘上的文件夹。";
     case InstallResult::Failure::FolderNotCreated:
-        return "无法创建文件夹" + file + because + "\r\n" + UndoOutcome(result) +
-               "\r\n请选择其他安装目录，或取消安装。";
+        return L"无法创建文件夹" + file + because + L"\r\n" + UndoOutcome(result) +
+               L"\r\n请选择其他安装目录，或取消安装。";
     case InstallResult::Failure::FileNotReplaced:
-        return "无法替换已有的文件" + file + because + "\r\n" + UndoOutcome(result) +
-               "\r\n如果 LirvoPDF阅读器 正在运行，请先关闭它再重试；也可以选择其他安装目录。";
+        return L"无法替换已有的文件" + file + because + L"\r\n" + UndoOutcome(result) +
+               L"\r\n如果 LirvoPDF阅读器 正在运行，请先关闭它再重试；也可以选择其他安装目录。";
     case InstallResult::Failure::ArchiveNotWritten:
     case InstallResult::Failure::ExtractionFailed:
-        return "无法写入文件" + file + because + "\r\n" + UndoOutcome(result) +
-               "\r\n请关闭正在使用该文件的程序、清理磁盘后重试，或选择其他安装目录。";
+        return L"无法写入文件" + file + because + L"\r\n" + UndoOutcome(result) +
+               L"\r\n请关闭正在使用该文件的程序、清理磁盘后重试，或选择其他安装目录。";
     }
     return {};
 }
 
-void AssociateFileType(std::string_view program, std::string_view extensions, std::optional<std::string_view> icon,
-                       std::optional<std::string_view> description, std::optional<std::string_view> className) {
-    const std::vector<std::string> list = runtime::SplitText(extensions, "|");
-    const std::string iconFile(icon && !icon->empty() ? *icon : program);
-    const std::string classKey(className && !className->empty() ? *className : extensions);
+void AssociateFileType(std::wstring_view program, std::wstring_view extensions,
+                       std::optional<std::wstring_view> icon, std::optional<std::wstring_view> description,
+                       std::optional<std::wstring_view> className) {
+    const std::vector<std::wstring> list = runtime::SplitText(extensions, L"|");
+    const std::wstring iconFile(icon && !icon->empty() ? *icon : program);
+    const std::wstring classKey(className && !className->empty() ? *className : extensions);
 
-    runtime::RegWrite(kClassesRoot, classKey + "\\", description.value_or(""));
-    runtime::RegWrite(kClassesRoot, classKey + "\\EditFlags", 2);
-    runtime::RegWrite(kClassesRoot, classKey + "\\Shell\\Open\\Command\\", Quoted(program) + " " + Quoted("%1"));
-    runtime::RegWrite(kClassesRoot, classKey + "\\DefaultIcon\\", iconFile + ",0");
+    runtime::RegWrite(kClassesRoot, classKey + L"\\", description.value_or(L""));
+    runtime::RegWrite(kClassesRoot, classKey + L"\\EditFlags", 2);
+    runtime::RegWrite(kClassesRoot, classKey + L"\\Shell\\Open\\Command\\", Quoted(program) + L" " + Quoted(L"%1"));
+    runtime::RegWrite(kClassesRoot, classKey + L"\\DefaultIcon\\", iconFile + L",0");
     // Each extension key is a dot and the list item; the item ".pdf" brings
     // its own dot, so its key is "..pdf", as existing installations have it.
-    for (const std::string& extension : list) runtime::RegWrite(kClassesRoot, "." + extension + "\\", classKey);
+    for (const std::wstring& extension : list) runtime::RegWrite(kClassesRoot, L"." + extension + L"\\", classKey);
     runtime::NotifyAssociationsChanged();
 }
 
@@ -374,37 +377,38 @@ bool RecordPreviousAssociation() {
                             sizeof recorded) == ERROR_SUCCESS;
 }
 
-LaunchRoute FinishInstallation(const SetupOptions& options, const std::string& advertisingFolder,
+LaunchRoute FinishInstallation(const SetupOptions& options, const std::wstring& advertisingFolder,
                                const InstallResult& installed) {
-    const std::string& folder = options.installFolder;
-    const std::string reader = ReaderPath(folder);
+    const std::wstring& folder = options.installFolder;
+    const std::wstring reader = ReaderPath(folder);
+    const std::wstring product(kProductNameW);
     RecordPreviousAssociation();
-    AssociateFileType(reader, ".pdf");
+    AssociateFileType(reader, L".pdf");
     if (options.desktopShortcut)
-        runtime::CreateShortcut(runtime::GetSpecialFolder(kDesktopFolder) + kProductName + ".lnk", reader);
+        runtime::CreateShortcut(runtime::GetSpecialFolder(kDesktopFolder) + product + L".lnk", reader);
     if (options.startMenuGroup) {
-        const std::string group = runtime::GetSpecialFolder(kStartMenuFolder) + kProductName;
+        const std::wstring group = runtime::GetSpecialFolder(kStartMenuFolder) + product;
         runtime::CreateFolder(group);
-        runtime::CreateShortcut(group + "\\" + kProductName + ".lnk", reader);
-        runtime::CreateShortcut(group + "\\卸载.lnk", folder + kUninstallerFileName);
+        runtime::CreateShortcut(group + L"\\" + product + L".lnk", reader);
+        runtime::CreateShortcut(group + L"\\卸载.lnk", folder + std::wstring(kUninstallerFileName));
     }
     const LaunchRoute launch = options.launchAfterFinish ? LaunchAsDesktopUser(reader) : LaunchRoute::Failed;
-    const std::string archive = folder + kArchiveFileName;
+    const std::wstring archive = folder + std::wstring(kArchiveFileName);
     runtime::DeleteFile(archive);
-    if (!installed.userArchiveAside.empty()) ::MoveFileExA(installed.userArchiveAside.c_str(), archive.c_str(), 0);
-    runtime::DeleteFile(advertisingFolder + "auxs.zip");
+    if (!installed.userArchiveAside.empty()) ::MoveFileExW(installed.userArchiveAside.c_str(), archive.c_str(), 0);
+    runtime::DeleteFile(advertisingFolder + L"auxs.zip");
     // A leftover of the reader's own, never a file of a folder that was the user's.
-    if (installed.earlierInstallation) runtime::DeleteFile(folder + "auxs\\auxs.zip");
+    if (installed.earlierInstallation) runtime::DeleteFile(folder + L"auxs\\auxs.zip");
     return launch;
 }
 
-std::string ReaderLeftToUserMessage(const SetupOptions& options) {
-    std::string where;
-    if (options.desktopShortcut) where = "桌面上的“" + std::string(kProductName) + "”图标";
-    if (options.startMenuGroup)
-        where += (where.empty() ? "" : "或") + std::string("“开始”菜单中的“") + kProductName + "”";
-    if (where.empty()) where = "“" + ReaderPath(options.installFolder) + "”";
-    return "为了安全，安装程序不会以管理员身份启动阅读器，请从" + where + "启动 " + kProductName + "。";
+std::wstring ReaderLeftToUserMessage(const SetupOptions& options) {
+    const std::wstring product(kProductNameW);
+    std::wstring where;
+    if (options.desktopShortcut) where = L"桌面上的“" + product + L"”图标";
+    if (options.startMenuGroup) where += (where.empty() ? L"" : L"或") + std::wstring(L"“开始”菜单中的“") + product + L"”";
+    if (where.empty()) where = L"“" + ReaderPath(options.installFolder) + L"”";
+    return L"为了安全，安装程序不会以管理员身份启动阅读器，请从" + where + L"启动 " + product + L"。";
 }
 
 }  // namespace lirvo::setup

@@ -7,13 +7,15 @@
 // the user's (where nothing is replaced without the user's word).
 
 #include <string>
+#include <string_view>
 
 namespace lirvo::setup {
 
-inline constexpr char kCompanyName[] = "Lirvo";
+inline constexpr std::wstring_view kCompanyName = L"Lirvo";
 
 // True when `path` is a file whose version resource names this reader's
-// company and product.
-bool IsReaderFile(const std::string& path);
+// company and product. Version resources hold UTF-16 texts: read as such,
+// the names compare the same on every system, whatever its code page.
+bool IsReaderFile(const std::wstring& path);
 
 }  // namespace lirvo::setup

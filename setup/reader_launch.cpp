@@ -12,9 +12,8 @@
 
 #include "platform/com_apartment.h"
 #include "platform/com_ptr.h"
-#include "runtime/process.h"
 #include "platform/unique_handle.h"
-#include "skin/core/wide_text.h"
+#include "runtime/process.h"
 
 namespace lirvo::setup {
 namespace {
@@ -70,11 +69,11 @@ ComPtr<IShellDispatch2> DesktopShellDispatch() {
 
 }  // namespace
 
-bool StartThroughDesktopShell(const std::string& program) {
+bool StartThroughDesktopShell(const std::wstring& program) {
     const ComApartment com;
     const ComPtr<IShellDispatch2> shell = DesktopShellDispatch();
     if (!shell) return false;
-    const std::unique_ptr<OLECHAR, BstrFree> file(::SysAllocString(MakeWideText(program).ToWString().c_str()));
+    const std::unique_ptr<OLECHAR, BstrFree> file(::SysAllocString(program.c_str()));
     if (!file) return false;
     VARIANT nothing{};
     ::VariantInit(&nothing);
@@ -96,7 +95,7 @@ bool IsRunningElevated() {
     return type == TokenElevationTypeFull;
 }
 
-LaunchRoute LaunchAsDesktopUser(const std::string& program, const DesktopShellStarter& viaShell,
+LaunchRoute LaunchAsDesktopUser(const std::wstring& program, const DesktopShellStarter& viaShell,
                                 const ElevationTest& isElevated) {
     if (viaShell && viaShell(program)) return LaunchRoute::DesktopShell;
     if (!isElevated || isElevated()) return LaunchRoute::LeftToUser;

@@ -21,18 +21,18 @@ enum class LaunchRoute {
 
 // Asks the desktop shell to start `program`; false when there is no desktop
 // shell or it refused.
-bool StartThroughDesktopShell(const std::string& program);
+bool StartThroughDesktopShell(const std::wstring& program);
 
 // True when this process runs raised above the signed-in user's own rights
 // (an elevated token under UAC).
 bool IsRunningElevated();
 
-using DesktopShellStarter = std::function<bool(const std::string& program)>;
+using DesktopShellStarter = std::function<bool(const std::wstring& program)>;
 using ElevationTest = std::function<bool()>;
 
 // Starts the program through `viaShell`; when that fails, directly (the bare
 // path, not waited for) unless `isElevated` says setup runs elevated.
-LaunchRoute LaunchAsDesktopUser(const std::string& program,
+LaunchRoute LaunchAsDesktopUser(const std::wstring& program,
                                 const DesktopShellStarter& viaShell = StartThroughDesktopShell,
                                 const ElevationTest& isElevated = IsRunningElevated);
 

@@ -25,20 +25,6 @@ constexpr char kProgressText[] = "安装中...";
 
 ByteArray Bytes(std::span<const std::uint8_t> data) { return ByteArray(data.begin(), data.end()); }
 
-// The text in the ANSI code page, or nothing when a character has no place in it.
-std::optional<std::string> ExactAnsi(const std::wstring& text) {
-    if (text.empty()) return std::string();
-    const int units = static_cast<int>(text.size());
-    BOOL lost = FALSE;
-    const int length =
-        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), units, nullptr, 0, nullptr, &lost);
-    if (length <= 0 || lost) return std::nullopt;
-    std::string ansi(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), units, ansi.data(), length, nullptr, &lost);
-    if (lost || ansi.find('\0') != std::string::npos) return std::nullopt;
-    return ansi;
-}
-
 }  // namespace
 
 SetupApplication& Setup() {
@@ -73,7 +59,7 @@ SkinControl::EventHandler SetupApplication::ClickHandler() {
 
 void SetupApplication::OnStartupFormCreated() {
     SetupState& s = state_;
-    s.advertisingFolder = runtime::GetSpecialFolder(kWindowsFolder) + "Installer\\advertising\\";
+    s.advertisingFolder = runtime::GetSpecialFolder(kWindowsFolder) + L"Installer\\advertising\\";
     ApplicationSkin().LoadFromBytes(Bytes(SkinData()));
     runtime::MarkStartupStep("skin");
 
@@ -151,15 +137,17 @@ std::int32_t SetupApplication::OnSetupClick(HWND, ObjectHandle sender, std::int3
         BuildSelectionPage();
     }
     if (sender == s.buttons[2].Id()) {
-        const std::string path = runtime::BrowseForFolder("选择安装目录");
-        if (!path.empty()) s.folderBox.SetText(InstallFolderInside(path));
+        // The dialog's folder is taken as it is, and checked with the typed
+        // ones when 下一步 is clicked.
+        const std::wstring path = runtime::BrowseForFolder(L"选择安装目录");
+        if (!path.empty()) s.folderBox.SetTextW(MakeWideText(InstallFolderInside(path)));
     }
     for (std::size_t i = 1; i <= Numbered<ImageCheck>::Count(); ++i)
         if (sender == s.checkMarks[i].Id()) s.checkMarks[i].Shown(!s.checkMarks[i].Shown());
     CopyOptionsFromCheckMarks();
 
     if (sender == s.buttons[4].Id() && !filesInstalled_) {
-        const std::optional<std::string> folder = ChosenFolder();
+        const std::optional<std::wstring> folder = ChosenFolder();
         if (!folder) return 0;  // told; the selection page stays
         s.options.installFolder = *folder;
         heldFrames_.emplace(s.setupWindow);
@@ -182,49 +170,45 @@ std::int32_t SetupApplication::OnSetupClick(HWND, ObjectHandle sender, std::int3
     return 0;
 }
 
-std::optional<std::string> SetupApplication::ChosenFolder() {
-    // The box holds wide text; the installation works in the ANSI code page,
-    // which would silently drop what it cannot hold ("Zoë" becoming "Zo").
-    const std::optional<std::string> typed = ExactAnsi(state_.folderBox.GetTextW().ToWString());
-    if (!typed) {
-        Tell(FolderProblemMessage(FolderProblem::Unrepresentable, ""));
-        return std::nullopt;
-    }
+std::optional<std::wstring> SetupApplication::ChosenFolder() {
+    // The box holds UTF-16 text and the installation keeps it so: no code
+    // page stands between the folder the user typed or picked and the one
+    // written to, whatever the system's. The folder dialog's choice goes
+    // through the box and so through the same checks.
+    const std::wstring typed = state_.folderBox.GetTextW().ToWString();
     // A short name (C:\PROGRA~1) would pass for another folder: in the
     // association, in the checks below and in the uninstaller's comparisons.
-    const std::string folder = runtime::LongFolderPath(WithTrailingBackslash(*typed));
+    const std::wstring folder = runtime::LongFolderPath(WithTrailingBackslash(typed));
     const FolderProblem problem = CheckInstallFolder(folder, runtime::GetSpecialFolder(kWindowsFolder));
     if (problem != FolderProblem::None) {
-        Tell(FolderProblemMessage(problem, typed->empty() ? folder : *typed));
+        Tell(FolderProblemMessage(problem, typed.empty() ? folder : typed));
         return std::nullopt;
     }
     return folder;
 }
 
-void SetupApplication::Tell(const std::string& message) {
+void SetupApplication::Tell(const std::wstring& message) {
     heldFrames_.reset();  // the dialog opens over the window as it now is
     if (tellUser) {
         tellUser(message);
         return;
     }
-    const std::wstring text = MakeWideText(message).ToWString();
-    const std::wstring caption = MakeWideText(std::string(kProductName) + " 安装").ToWString();
-    ::MessageBoxW(state_.setupWindow.GetHandle(), text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+    const std::wstring caption(kSetupTitle);
+    ::MessageBoxW(state_.setupWindow.GetHandle(), message.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
 }
 
-bool SetupApplication::Ask(const std::string& question) {
+bool SetupApplication::Ask(const std::wstring& question) {
     heldFrames_.reset();
     if (askUser) return askUser(question);
-    const std::wstring text = MakeWideText(question).ToWString();
-    const std::wstring caption = MakeWideText(std::string(kProductName) + " 安装").ToWString();
-    return ::MessageBoxW(state_.setupWindow.GetHandle(), text.c_str(), caption.c_str(),
+    const std::wstring caption(kSetupTitle);
+    return ::MessageBoxW(state_.setupWindow.GetHandle(), question.c_str(), caption.c_str(),
                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 bool SetupApplication::InstallIntoChosenFolder() {
-    const std::string& folder = state_.options.installFolder;
+    const std::wstring& folder = state_.options.installFolder;
     const InstallResult result = InstallPayload(folder, Payload(), archives_[0],
-                                                [&](const std::vector<std::string>& fileNames) {
+                                                [&](const std::vector<std::wstring>& fileNames) {
                                                     return Ask(ReplaceQuestionText(folder, fileNames));
                                                 });
     if (result.Succeeded()) {

@@ -42,7 +42,7 @@ private:
 };
 
 struct SetupState {
-    std::string advertisingFolder;
+    std::wstring advertisingFolder;
     SkinWindow setupWindow;
     Numbered<ImageButton> buttons;  // 1 install, 2 change folder, 3 previous, 4 next, 5 cancel, 6 finish
     SkinWindow customInstallPanel;
@@ -78,10 +78,10 @@ public:
 
     // Shows the user a message about the installation and waits for the
     // answer; a message box over the setup window unless replaced (tests).
-    std::function<void(const std::string& message)> tellUser;
+    std::function<void(const std::wstring& message)> tellUser;
     // Asks the user a yes-or-no question and gives the answer; a message box
     // over the setup window, whose default is "no", unless replaced (tests).
-    std::function<bool(const std::string& question)> askUser;
+    std::function<bool(const std::wstring& question)> askUser;
     // True once the reader's files are in place: from then on, closing the
     // window completes the installation as the finish button does.
     bool FilesInstalled() const { return filesInstalled_; }
@@ -99,9 +99,9 @@ private:
     bool InstallIntoChosenFolder();
     // The folder the user typed, as the installation will use it, or nothing
     // (after telling the user why) when it cannot be used.
-    std::optional<std::string> ChosenFolder();
-    void Tell(const std::string& message);
-    bool Ask(const std::string& question);
+    std::optional<std::wstring> ChosenFolder();
+    void Tell(const std::wstring& message);
+    bool Ask(const std::wstring& question);
     Rect Scaled(double x, double y, std::int32_t width, std::int32_t height) const;
 
     SetupState state_;

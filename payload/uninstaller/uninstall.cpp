@@ -35,15 +35,26 @@ std::optional<std::wstring> ShellFolder(int csidl) {
 
 // Where a shortcut file leads, or nothing when it is no readable shortcut.
 std::optional<std::wstring> ShortcutTarget(const std::wstring& link) {
-    IShellLinkW* rawLink = nullptr;
+    ComPtr<IShellLinkW> shellLink;
     if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                  reinterpret_cast<void**>(&rawLink))))
+                                  reinterpret_cast<void**>(shellLink.Put()))) ||
+        !shellLink)
         return std::nullopt;
-    ComPtr<IShellLinkW> shellLink(rawLink);
-    IPersistFile* rawFile = nullptr;
-    if (FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&rawFile)))) return std::nullopt;
-    ComPtr<IPersistFile> file(rawFile);
+    ComPtr<IPersistFile> file;
+    if (FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Put()))) || !file)
+        return std::nullopt;
     if (FAILED(file->Load(link.c_str(), STGM_READ))) return std::nullopt;
+    // The item list names the target in UTF-16 on every system; the raw path
+    // of the link's location block may be kept in the system's ANSI code
+    // page, where a folder such as "LirvoPDF阅读器" reads "LirvoPDF???" under
+    // code page 1252 and would never match.
+    ITEMIDLIST* items = nullptr;
+    if (SUCCEEDED(shellLink->GetIDList(&items)) && items) {
+        std::array<wchar_t, MAX_PATH> path{};
+        const bool found = ::SHGetPathFromIDListW(items, path.data()) != FALSE;
+        ::CoTaskMemFree(items);
+        if (found && path[0]) return std::wstring(path.data());
+    }
     std::array<wchar_t, MAX_PATH * 4> target{};
     if (FAILED(shellLink->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH)))
         return std::nullopt;

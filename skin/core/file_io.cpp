@@ -9,9 +9,15 @@
 
 namespace lirvo {
 
-std::optional<ByteArray> ReadWholeFile(const std::string& path) {
-    UniqueHandle file(::CreateFileW(WideFromProgramText(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+std::optional<ByteArray> ReadWholeFile(const std::string& path) { return ReadWholeFile(WideFromProgramText(path)); }
+
+bool WriteWholeFile(const std::string& path, const ByteArray& bytes) {
+    return WriteWholeFile(WideFromProgramText(path), bytes);
+}
+
+std::optional<ByteArray> ReadWholeFile(const std::wstring& path) {
+    UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart > std::numeric_limits<DWORD>::max()) return std::nullopt;
@@ -29,9 +35,9 @@ std::optional<ByteArray> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-bool WriteWholeFile(const std::string& path, const ByteArray& bytes) {
-    UniqueHandle file(::CreateFileW(WideFromProgramText(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+bool WriteWholeFile(const std::wstring& path, const ByteArray& bytes) {
+    UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     std::size_t done = 0;
     while (done < bytes.size()) {

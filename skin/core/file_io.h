@@ -12,5 +12,8 @@ namespace lirvo {
 
 std::optional<ByteArray> ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const ByteArray& bytes);
+// The same for a path as the system gives it (Windows only).
+std::optional<ByteArray> ReadWholeFile(const std::wstring& path);
+bool WriteWholeFile(const std::wstring& path, const ByteArray& bytes);
 
 }  // namespace lirvo

@@ -1,5 +1,7 @@
 #include "skin/core/toolkit.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "skin/core/gdiplus_api.h"
@@ -9,8 +11,10 @@ namespace {
 
 template <typename Function>
 Function Resolve(const char* library, const char* name) {
-    // Libraries resolved here stay loaded for the life of the process.
-    HMODULE module = ::LoadLibraryA(library);
+    // Libraries resolved here stay loaded for the life of the process. Their
+    // names are ASCII, widened unit by unit.
+    const std::string_view name8(library);
+    HMODULE module = ::LoadLibraryW(std::wstring(name8.begin(), name8.end()).c_str());
     if (!module) return nullptr;
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
 }

@@ -235,6 +235,12 @@ WideText MakeWideText(std::string_view ansi) {
     return text;
 }
 
+WideText MakeWideText(std::wstring_view units) {
+    WideText text;
+    text.SetBytes(UnitsFromWide(units.data(), units.size()));
+    return text;
+}
+
 WideText WideFromBytes(const ByteArray& bytes) {
     WideText text;
     text.SetBytes(bytes);

@@ -109,6 +109,8 @@ private:
 
 // A new WideText holding the UTF-16 form of an ANSI text.
 WideText MakeWideText(std::string_view ansi);
+// A new WideText holding these UTF-16 units (paths and texts from the system).
+WideText MakeWideText(std::wstring_view units);
 // A new WideText holding these bytes unchanged.
 WideText WideFromBytes(const ByteArray& bytes);
 

@@ -4,17 +4,26 @@
 
 #include <vector>
 
+#include "platform/program_text.h"
 #include "resources/setup_data.h"
 #include "skin/core/file_io.h"
-#include "skin/core/wide_text.h"
 
 namespace lirvo::testing {
 
-bool ExtractPayload(const std::string& folder) {
-    const std::string archivePath = folder + "\\ins.zip";
+bool ExtractPayload(const std::wstring& folder) {
+    const std::wstring archivePath = folder + L"\\ins.zip";
     const auto payload = Payload();
     if (!WriteWholeFile(archivePath, ByteArray(payload.begin(), payload.end()))) return false;
-    unzFile archive = unzOpen(archivePath.c_str());
+    // The library opens by narrow name: the archive gets an ASCII one.
+    unzFile archive = nullptr;
+    {
+        zlib_filefunc64_def files{};
+        fill_fopen64_filefunc(&files);
+        files.zopen64_file = [](voidpf, const void* name, int) -> voidpf {
+            return ::_wfopen(static_cast<const wchar_t*>(name), L"rb");
+        };
+        archive = unzOpen2_64(archivePath.c_str(), &files);
+    }
     if (!archive) return false;
     bool ok = true;
     for (int status = unzGoToFirstFile(archive); ok && status == UNZ_OK; status = unzGoToNextFile(archive)) {
@@ -26,22 +35,14 @@ bool ExtractPayload(const std::string& folder) {
         ByteArray data(info.uncompressed_size);
         ok = unzReadCurrentFile(archive, data.data(), static_cast<unsigned>(data.size())) ==
                  static_cast<int>(data.size()) &&
-             unzCloseCurrentFile(archive) == UNZ_OK && WriteWholeFile(folder + "\\" + name, data);
+             unzCloseCurrentFile(archive) == UNZ_OK && WriteWholeFile(folder + L"\\" + WideFromProgramText(name), data);
     }
     unzClose(archive);
-    ::DeleteFileA(archivePath.c_str());
+    ::DeleteFileW(archivePath.c_str());
     return ok;
 }
 
-std::wstring Wide(const std::string& ansi) { return MakeWideText(ansi).ToWString(); }
-
-std::string Utf8(const std::wstring& text) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string out(size, '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
+std::wstring Wide(const std::string& programText) { return WideFromProgramText(programText); }
 
 RunningProgram::~RunningProgram() {
     if (!started) return;

@@ -7,15 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/temp_folder.h"
+
 namespace lirvo::testing {
 
 // Writes the payload archive to a file and extracts every entry into
-// `folder` (which exists) with minizip. False when any step fails.
-bool ExtractPayload(const std::string& folder);
+// `folder` (which exists) with minizip, each under its name read as the
+// program's code page. False when any step fails.
+bool ExtractPayload(const std::wstring& folder);
 
-std::wstring Wide(const std::string& ansi);
-// For messages of failed tests: the log is read as UTF-8.
-std::string Utf8(const std::wstring& text);
+// A program text (GBK) as UTF-16.
+std::wstring Wide(const std::string& programText);
 
 // Starts `program` with `arguments` (already quoted as needed); with
 // `inheritHandles` it inherits the test's inheritable handles, `flags` are

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "payload/payload_files.h"
+#include "platform/program_text.h"
 #include "resources/setup_data.h"
 #include "skin/core/file_io.h"
 #include "tests/support/temp_folder.h"
@@ -64,7 +65,8 @@ TEST(Payload, LocalHeadersAndTheEndRecordAreExact) {
 TEST(Payload, MinizipReadsEveryEntryWithItsAttributesTimesAndData) {
     testing::TempFolder folder;
     const auto payload = Payload();
-    const std::string path = folder / "ins.zip";
+    // The library opens by narrow name: the test's own folder is ASCII.
+    const std::string path = ProgramTextFromWide(folder / L"ins.zip");
     ASSERT_TRUE(WriteWholeFile(path, ByteArray(payload.begin(), payload.end())));
     unzFile archive = unzOpen(path.c_str());
     ASSERT_TRUE(archive);

@@ -34,66 +34,72 @@ TEST(ArchiveHeaderTest, AcceptsOnlyALocalHeaderOfAtLeast32BytesWithANamedEntry) 
 }
 
 TEST(FolderLevelsTest, ListsEveryLevelBelowTheRoot) {
-    using Levels = std::vector<std::string>;
+    using Levels = std::vector<std::wstring>;
     struct Case {
-        std::string path;
+        std::wstring path;
         Levels expected;
     };
     const Case cases[] = {
-        {"D:\\A\\B\\C", {"D:\\A", "D:\\A\\B", "D:\\A\\B\\C"}},
-        {"D:\\A\\B\\", {"D:\\A", "D:\\A\\B"}},
-        {"C:\\Program Files\\LirvoPDF阅读器\\", {"C:\\Program Files", "C:\\Program Files\\LirvoPDF阅读器"}},
-        {"D:\\", {}},
-        {"\\\\server\\share\\A", {"\\\\server\\share\\A"}},
-        {"\\A\\B", {"\\A", "\\A\\B"}},
-        {"A\\B", {"A", "A\\B"}},
-        // 乗 ends in byte 0x5C: one level, not two.
-        {"D:\\乗x", {"D:\\乗x"}},
+        {L"D:\\A\\B\\C", {L"D:\\A", L"D:\\A\\B", L"D:\\A\\B\\C"}},
+        {L"D:\\A\\B\\", {L"D:\\A", L"D:\\A\\B"}},
+        {L"C:\\Program Files\\LirvoPDF阅读器\\", {L"C:\\Program Files", L"C:\\Program Files\\LirvoPDF阅读器"}},
+        {L"D:\\", {}},
+        {L"\\\\server\\share\\A", {L"\\\\server\\share\\A"}},
+        {L"\\A\\B", {L"\\A", L"\\A\\B"}},
+        {L"A\\B", {L"A", L"A\\B"}},
+        // 乗 ends in byte 0x5C in GBK and ソ in Shift-JIS; as UTF-16 they are
+        // characters like any other: one level, not two.
+        {L"D:\\乗x\\\u30BD", {L"D:\\乗x", L"D:\\乗x\\\u30BD"}},
+        {L"D:\\\uD55C\uAD6D\\Zo\u00EB", {L"D:\\\uD55C\uAD6D", L"D:\\\uD55C\uAD6D\\Zo\u00EB"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(FolderLevels(c.path, IsGbkLeadByte), c.expected) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(FolderLevels(c.path), c.expected) << c.path;
 }
 
 TEST(EntryPathTest, KeepsEntriesInsideTheTarget) {
     struct Case {
-        std::string name;
-        std::optional<std::string> expected;
+        std::wstring name;
+        std::optional<std::wstring> expected;
     };
     const Case cases[] = {
-        {"LirvoPDF阅读器.exe", "LirvoPDF阅读器.exe"},
-        {"卸载.exe", "卸载.exe"},
-        {"docs/readme.txt", "docs\\readme.txt"},
-        {"docs/", "docs\\"},
-        {"a..b/c.d", "a..b\\c.d"},
-        {"乗/亅.txt", "乗\\亅.txt"},
-        {"console.txt", "console.txt"},
-        {"", std::nullopt},
-        {"/etc/passwd", std::nullopt},
-        {"\\Windows\\x.dll", std::nullopt},
-        {"C:\\x.exe", std::nullopt},
-        {"C:x.exe", std::nullopt},
-        {"\\\\?\\C:\\x", std::nullopt},
-        {"//server/share/x", std::nullopt},
-        {"../x.exe", std::nullopt},
-        {"..\\x.exe", std::nullopt},
-        {"a/../../x.exe", std::nullopt},
-        {"a/..", std::nullopt},
-        {"a/.../x", std::nullopt},
-        {"a/.. /x", std::nullopt},
-        {"./x", std::nullopt},
-        {"x.exe:stream", std::nullopt},
-        {"CON", std::nullopt},
-        {"a/nul.txt", std::nullopt},
-        {"Com1.log", std::nullopt},
-        {"lpt9", std::nullopt},
-        {"a\tb", std::nullopt},
-        {"a*b", std::nullopt},
-        {"what?", std::nullopt},
-        {"a|b", std::nullopt},
-        {"a\x81/../x", std::nullopt},
-        {"a\x81.", std::nullopt},
-        {"name\x81", std::nullopt},
+        {L"LirvoPDF阅读器.exe", L"LirvoPDF阅读器.exe"},
+        {L"卸载.exe", L"卸载.exe"},
+        {L"docs/readme.txt", L"docs\\readme.txt"},
+        {L"docs/", L"docs\\"},
+        {L"a..b/c.d", L"a..b\\c.d"},
+        {L"乗/亅.txt", L"乗\\亅.txt"},
+        {L"Zo\u00EB/\uD55C.txt", L"Zo\u00EB\\\uD55C.txt"},
+        {L"\U0001F4C4.pdf", L"\U0001F4C4.pdf"},
+        // Look-alikes of separators are names, not separators.
+        {L"a\uFF0F..\uFF0Fx", L"a\uFF0F..\uFF0Fx"},
+        {L"console.txt", L"console.txt"},
+        {L"", std::nullopt},
+        {L"/etc/passwd", std::nullopt},
+        {L"\\Windows\\x.dll", std::nullopt},
+        {L"C:\\x.exe", std::nullopt},
+        {L"C:x.exe", std::nullopt},
+        {L"\\\\?\\C:\\x", std::nullopt},
+        {L"//server/share/x", std::nullopt},
+        {L"../x.exe", std::nullopt},
+        {L"..\\x.exe", std::nullopt},
+        {L"a/../../x.exe", std::nullopt},
+        {L"a/..", std::nullopt},
+        {L"a/.../x", std::nullopt},
+        {L"a/.. /x", std::nullopt},
+        {L"./x", std::nullopt},
+        {L"x.exe:stream", std::nullopt},
+        {L"CON", std::nullopt},
+        {L"a/nul.txt", std::nullopt},
+        {L"Com1.log", std::nullopt},
+        {L"lpt9", std::nullopt},
+        {L"a\tb", std::nullopt},
+        {L"a*b", std::nullopt},
+        {L"what?", std::nullopt},
+        {L"a|b", std::nullopt},
+        // Half a surrogate pair is no character.
+        {std::wstring(L"a") + wchar_t(0xD800) + L".txt", std::nullopt},
+        {std::wstring(L"a") + wchar_t(0xDC00), std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(EntryPathInsideTarget(c.name, IsGbkLeadByte), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(EntryPathInsideTarget(c.name), c.expected) << c.name;
 }
 
 }  // namespace

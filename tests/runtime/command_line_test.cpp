@@ -8,28 +8,30 @@ namespace lirvo::runtime {
 namespace {
 
 TEST(QuoteProgramPathTest, QuotesAProgramPathWithSpacesOnly) {
-    const std::set<std::string, std::less<>> existing = {
-        "C:\\Program Files\\LirvoPDF阅读器\\LirvoPDF阅读器.exe",
-        "C:\\My Tools\\run",
+    const std::set<std::wstring, std::less<>> existing = {
+        L"C:\\Program Files\\LirvoPDF阅读器\\LirvoPDF阅读器.exe",
+        L"C:\\My Tools\\run",
     };
-    const FileExistsTest exists = [&](std::string_view path) { return existing.contains(path); };
+    const FileExistsTest exists = [&](std::wstring_view path) { return existing.contains(path); };
     struct Case {
-        std::string commandLine;
-        std::string expected;
+        std::wstring commandLine;
+        std::wstring expected;
     };
     const Case cases[] = {
-        {"C:\\Program Files\\LirvoPDF阅读器\\LirvoPDF阅读器.exe",
-         "\"C:\\Program Files\\LirvoPDF阅读器\\LirvoPDF阅读器.exe\""},
+        {L"C:\\Program Files\\LirvoPDF阅读器\\LirvoPDF阅读器.exe",
+         L"\"C:\\Program Files\\LirvoPDF阅读器\\LirvoPDF阅读器.exe\""},
         // Missing programs are quoted too: unquoted, C:\Program.exe would be tried.
-        {"C:\\Program Files\\missing.exe", "\"C:\\Program Files\\missing.exe\""},
-        {"C:\\Program Files\\x.EXE /s file.pdf", "\"C:\\Program Files\\x.EXE\" /s file.pdf"},
-        {"C:\\My Tools\\run", "\"C:\\My Tools\\run\""},
-        {"\"C:\\Program Files\\x.exe\" a", "\"C:\\Program Files\\x.exe\" a"},
-        {"notepad.exe C:\\some file.txt", "notepad.exe C:\\some file.txt"},
-        {"C:\\reader.exe", "C:\\reader.exe"},
-        {"cmd /c exit", "cmd /c exit"},
-        {"C:\\a b\\x.exe.bak c", "C:\\a b\\x.exe.bak c"},
-        {"", ""},
+        {L"C:\\Program Files\\missing.exe", L"\"C:\\Program Files\\missing.exe\""},
+        {L"C:\\Program Files\\x.EXE /s file.pdf", L"\"C:\\Program Files\\x.EXE\" /s file.pdf"},
+        {L"C:\\My Tools\\run", L"\"C:\\My Tools\\run\""},
+        {L"\"C:\\Program Files\\x.exe\" a", L"\"C:\\Program Files\\x.exe\" a"},
+        {L"notepad.exe C:\\some file.txt", L"notepad.exe C:\\some file.txt"},
+        {L"C:\\reader.exe", L"C:\\reader.exe"},
+        {L"cmd /c exit", L"cmd /c exit"},
+        {L"C:\\a b\\x.exe.bak c", L"C:\\a b\\x.exe.bak c"},
+        {L"", L""},
+        // Paths of any language are quoted alike.
+        {L"D:\\Zo\u00EB Tools\\\uD55C.exe /x", L"\"D:\\Zo\u00EB Tools\\\uD55C.exe\" /x"},
     };
     for (const Case& c : cases) EXPECT_EQ(QuoteProgramPath(c.commandLine, exists), c.expected) << c.commandLine;
 }

@@ -17,27 +17,30 @@ namespace {
 
 using testing::TempFolder;
 
-std::string OwnFolder() {
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.rfind('\\'));
+using testing::Utf8;
+
+std::wstring OwnFolder() {
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    return folder.substr(0, folder.rfind(L'\\'));
 }
 
 // Puts a copy of the probe program at `path`.
-void PlaceProbe(const std::string& path) {
-    const std::string probe = OwnFolder() + "\\runtime_probe.exe";
-    ASSERT_TRUE(::CopyFileA(probe.c_str(), path.c_str(), FALSE)) << "copy " << probe << " to " << path;
+void PlaceProbe(const std::wstring& path) {
+    const std::wstring probe = OwnFolder() + L"\\runtime_probe.exe";
+    ASSERT_TRUE(::CopyFileW(probe.c_str(), path.c_str(), FALSE)) << "copy " << probe << " to " << path;
 }
 
+// What the probe wrote, in UTF-8.
 struct ProbeRecord {
     std::string commandLine;
     int showCommand = -2;
     std::string ownName;
 };
 
-std::optional<ProbeRecord> ReadRecord(const std::string& probePath) {
-    const std::optional<ByteArray> bytes = ReadWholeFile(probePath + ".ran");
+std::optional<ProbeRecord> ReadRecord(const std::wstring& probePath) {
+    const std::optional<ByteArray> bytes = ReadWholeFile(probePath + L".ran");
     if (!bytes) return std::nullopt;
     std::istringstream lines(std::string(bytes->begin(), bytes->end()));
     ProbeRecord record;
@@ -63,7 +66,7 @@ std::vector<HANDLE> NextHandleValues() {
 
 TEST(RunProgramTest, ShowModesReachTheStartedProgram) {
     TempFolder temp;
-    const std::string probe = temp / "probe.exe";
+    const std::wstring probe = temp / L"probe.exe";
     PlaceProbe(probe);
     struct Case {
         std::optional<std::int32_t> mode;
@@ -75,7 +78,7 @@ TEST(RunProgramTest, ShowModesReachTheStartedProgram) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode ? std::to_string(*c.mode) : "not given");
-        ::DeleteFileA((probe + ".ran").c_str());
+        ::DeleteFileW((probe + L".ran").c_str());
         ASSERT_TRUE(RunProgram(probe, true, c.mode));
         const std::optional<ProbeRecord> record = ReadRecord(probe);
         ASSERT_TRUE(record) << "the program did not run to its end before RunProgram returned";
@@ -85,29 +88,29 @@ TEST(RunProgramTest, ShowModesReachTheStartedProgram) {
 
 TEST(RunProgramTest, ProgramPathWithSpacesIsQuotedSoNoPrefixRuns) {
     TempFolder temp;
-    // Unquoted, "<temp>\with space\probe.exe" would start "<temp>\with.exe".
-    ASSERT_TRUE(CreateFolder(temp / "with space"));
-    const std::string probe = temp / "with space\\probe.exe";
-    const std::string decoy = temp / "with.exe";
+    // Unquoted, L"<temp>\with space\probe.exe" would start L"<temp>\with.exe".
+    ASSERT_TRUE(CreateFolder(temp / L"with space"));
+    const std::wstring probe = temp / L"with space\\probe.exe";
+    const std::wstring decoy = temp / L"with.exe";
     PlaceProbe(probe);
     PlaceProbe(decoy);
 
     ASSERT_TRUE(RunProgram(probe, true));
     std::optional<ProbeRecord> record = ReadRecord(probe);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->commandLine, "\"" + probe + "\"");
-    EXPECT_FALSE(PathExists(decoy + ".ran")) << "the prefix program ran";
+    EXPECT_EQ(record->commandLine, Utf8(L"\"" + probe + L"\""));
+    EXPECT_FALSE(PathExists(decoy + L".ran")) << "the prefix program ran";
 
-    ASSERT_TRUE(RunProgram(probe + " own-name", true));
+    ASSERT_TRUE(RunProgram(probe + L" own-name", true));
     record = ReadRecord(probe);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->commandLine, "\"" + probe + "\" own-name");
-    EXPECT_FALSE(PathExists(decoy + ".ran"));
+    EXPECT_EQ(record->commandLine, Utf8(L"\"" + probe + L"\" own-name"));
+    EXPECT_FALSE(PathExists(decoy + L".ran"));
 }
 
 TEST(RunProgramTest, MissingProgramGivesFalseAndLeaksNoHandle) {
     TempFolder temp;
-    EXPECT_FALSE(RunProgram(temp / "warm-up.exe", false));  // loads what later calls reuse
+    EXPECT_FALSE(RunProgram(temp / L"warm-up.exe", false));  // loads what later calls reuse
     const std::vector<HANDLE> before = NextHandleValues();
     {
         UniqueHandle first(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
@@ -115,14 +118,14 @@ TEST(RunProgramTest, MissingProgramGivesFalseAndLeaksNoHandle) {
         first.Reset();
         ASSERT_NE(NextHandleValues(), before) << "an open handle behind a closed one must show";
     }
-    for (const std::string& missing : {temp / "nothing.exe", temp / "no folder\\nothing.exe", std::string()})
+    for (const std::wstring& missing : {temp / L"nothing.exe", temp / L"no folder\\nothing.exe", std::wstring()})
         EXPECT_FALSE(RunProgram(missing, false)) << missing;
     EXPECT_EQ(NextHandleValues(), before);
 }
 
 TEST(RunProgramTest, StartedProgramsLeaveNoHandleOpen) {
     TempFolder temp;
-    const std::string probe = temp / "probe.exe";
+    const std::wstring probe = temp / L"probe.exe";
     PlaceProbe(probe);
     ASSERT_TRUE(RunProgram(probe, true));  // the first start loads what later starts reuse
     const std::vector<HANDLE> before = NextHandleValues();
@@ -133,46 +136,62 @@ TEST(RunProgramTest, StartedProgramsLeaveNoHandleOpen) {
 
 TEST(RunProgramTest, WithoutWaitingReturnsWhileTheProgramRuns) {
     TempFolder temp;
-    const std::string probe = temp / "probe.exe";
+    const std::wstring probe = temp / L"probe.exe";
     PlaceProbe(probe);
     // The probe holds until the event is set (20 s at most), so a RunProgram
     // that waited for it would return only after it had written ".done".
-    const std::string eventName = "lirvo-probe-hold-" + std::to_string(::GetCurrentProcessId());
-    const UniqueHandle release(::CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
+    const std::wstring eventName = L"lirvo-probe-hold-" + std::to_wstring(::GetCurrentProcessId());
+    const UniqueHandle release(::CreateEventW(nullptr, TRUE, FALSE, eventName.c_str()));
     ASSERT_TRUE(release);
-    ASSERT_TRUE(RunProgram(probe + " hold " + eventName, false));
-    EXPECT_FALSE(PathExists(probe + ".done")) << "RunProgram waited for the program";
+    ASSERT_TRUE(RunProgram(probe + L" hold " + eventName, false));
+    EXPECT_FALSE(PathExists(probe + L".done")) << "RunProgram waited for the program";
 
     ::SetEvent(release.Get());
-    for (int attempt = 0; attempt < 200 && !PathExists(probe + ".done"); ++attempt) ::Sleep(100);
-    EXPECT_TRUE(PathExists(probe + ".done")) << "the program was started and ran to its end";
+    for (int attempt = 0; attempt < 200 && !PathExists(probe + L".done"); ++attempt) ::Sleep(100);
+    EXPECT_TRUE(PathExists(probe + L".done")) << "the program was started and ran to its end";
     const std::optional<ProbeRecord> record = ReadRecord(probe);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->commandLine, probe + " hold " + eventName);
+    EXPECT_EQ(record->commandLine, Utf8(probe + L" hold " + eventName));
 }
 
 TEST(OwnFileNameTest, NamesTheRunningProgramWithoutItsFolder) {
-    EXPECT_EQ(OwnFileName(), "runtime_tests.exe");
+    EXPECT_EQ(OwnFileName(), L"runtime_tests.exe");
 
     TempFolder temp;
-    const std::string reader = temp / "LirvoPDF阅读器.exe";
+    const std::wstring reader = temp / L"LirvoPDF阅读器.exe";
     PlaceProbe(reader);
-    ASSERT_TRUE(RunProgram(reader + " own-name", true));
+    ASSERT_TRUE(RunProgram(reader + L" own-name", true));
     const std::optional<ProbeRecord> record = ReadRecord(reader);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->ownName, "LirvoPDF阅读器.exe");
+    EXPECT_EQ(record->ownName, Utf8(L"LirvoPDF阅读器.exe"));
+}
+
+// A program in a folder of any language starts and knows its own name, its
+// command line reaching it unchanged (narrow, these came out as "?").
+TEST(RunProgramTest, ProgramsOfEveryLanguageStartUnderTheirOwnNames) {
+    TempFolder temp;
+    for (const std::wstring& name : {std::wstring(L"Zo\u00EB \uD55C\uAD6D"), std::wstring(L"\u95B1\u8B80 \u00A5")}) {
+        ASSERT_TRUE(CreateFolder(temp / name));
+        const std::wstring program = temp / name + L"\\" + name + L".exe";
+        PlaceProbe(program);
+        ASSERT_TRUE(RunProgram(program + L" own-name", true)) << name;
+        const std::optional<ProbeRecord> record = ReadRecord(program);
+        ASSERT_TRUE(record) << name;
+        EXPECT_EQ(record->commandLine, Utf8(L"\"" + program + L"\" own-name"));
+        EXPECT_EQ(record->ownName, Utf8(name + L".exe"));
+    }
 }
 
 TEST(TerminateSelfTest, EndsTheProcessWithTheExitCode) {
     TempFolder temp;
-    const std::string probe = temp / "probe.exe";
+    const std::wstring probe = temp / L"probe.exe";
     PlaceProbe(probe);
     for (std::int32_t code : {0, 7, 255}) {
-        ::DeleteFileA((probe + ".ran").c_str());
-        std::string command = "\"" + probe + "\" terminate " + std::to_string(code);
-        STARTUPINFOA startup{sizeof startup};
+        ::DeleteFileW((probe + L".ran").c_str());
+        std::wstring command = L"\"" + probe + L"\" terminate " + std::to_wstring(code);
+        STARTUPINFOW startup{sizeof startup};
         PROCESS_INFORMATION started{};
-        ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+        ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                      &started));
         const UniqueHandle process(started.hProcess);
         const UniqueHandle thread(started.hThread);
@@ -182,7 +201,7 @@ TEST(TerminateSelfTest, EndsTheProcessWithTheExitCode) {
         EXPECT_EQ(exitCode, static_cast<DWORD>(code)) << "3 means TerminateSelf returned";
         const std::optional<ProbeRecord> record = ReadRecord(probe);
         ASSERT_TRUE(record) << "the probe did not run";
-        EXPECT_EQ(record->commandLine, command);
+        EXPECT_EQ(record->commandLine, Utf8(command));
     }
 }
 

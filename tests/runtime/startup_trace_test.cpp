@@ -17,8 +17,8 @@ namespace {
 
 constexpr char kChildVariable[] = "LIRVO_TRACE_CHILD";
 
-std::string ReadText(const std::string& path) {
-    std::ifstream file(path);
+std::string ReadText(const std::wstring& path) {
+    std::ifstream file(path.c_str());
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -30,14 +30,14 @@ std::string ReadText(const std::string& path) {
 // open as a reader does; the completed trace must still arrive.
 TEST(StartupTraceChild, ChildCompletesItsTraceWhileAReaderHoldsTheFile) {
     if (!testing::IsChildRun(kChildVariable)) GTEST_SKIP() << "runs as a child process only";
-    char path[MAX_PATH] = {};
-    ASSERT_GT(::GetEnvironmentVariableA(kStartupTraceVariable, path, MAX_PATH), 0u);
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_GT(::GetEnvironmentVariableW(kStartupTraceVariable, path, MAX_PATH), 0u);
     ASSERT_TRUE(StartupTraceEnabled());
     MarkStartupStep("entry");
     FinishStartupTrace();
     ASSERT_NE(ReadText(path).find("first-frame"), std::string::npos) << "the first frame is written at once";
 
-    UniqueHandle reader(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+    UniqueHandle reader(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(reader);
     std::thread letGo([&reader] {
@@ -53,17 +53,17 @@ TEST(StartupTraceChild, ChildCompletesItsTraceWhileAReaderHoldsTheFile) {
 
 TEST(StartupTrace, TheFirstPageIsNotLostToAReaderThatHasTheFileOpen) {
     testing::TempFolder folder;
-    const std::string path = folder / "trace.txt";
-    ::SetEnvironmentVariableA(kStartupTraceVariable, path.c_str());
+    const std::wstring path = folder / L"trace.txt";
+    ::SetEnvironmentVariableW(kStartupTraceVariable, path.c_str());
     auto child = testing::StartChildTest("StartupTraceChild.ChildCompletesItsTraceWhileAReaderHoldsTheFile",
                                          kChildVariable);
-    ::SetEnvironmentVariableA(kStartupTraceVariable, nullptr);
+    ::SetEnvironmentVariableW(kStartupTraceVariable, nullptr);
     ASSERT_TRUE(child);
     EXPECT_EQ(testing::WaitForExit(*child, 30000), std::optional<DWORD>(0));
     const std::string trace = ReadText(path);
     EXPECT_NE(trace.find("first-frame "), std::string::npos) << trace;
     EXPECT_NE(trace.find("first-page "), std::string::npos) << trace;
-    EXPECT_FALSE(::GetFileAttributesA((path + ".partial").c_str()) != INVALID_FILE_ATTRIBUTES) << "nothing left beside it";
+    EXPECT_FALSE(::GetFileAttributesW((path + L".partial").c_str()) != INVALID_FILE_ATTRIBUTES) << "nothing left beside it";
 }
 
 }  // namespace

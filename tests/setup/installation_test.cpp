@@ -6,6 +6,7 @@
 
 #include "payload/association_record.h"
 #include "platform/com_apartment.h"
+#include "platform/program_text.h"
 #include "runtime/files.h"
 #include "resources/setup_data.h"
 #include "runtime/shell.h"
@@ -20,9 +21,14 @@ namespace lirvo::setup {
 namespace {
 
 using lirvo::testing::TempFolder;
+using lirvo::testing::Utf8;
 
 // The user's answer to the question about files that are not the reader's.
-const ReplaceQuestion kAgree = [](const std::vector<std::string>&) { return true; };
+const ReplaceQuestion kAgree = [](const std::vector<std::wstring>&) { return true; };
+
+// The names as strings: a wstring_view does not join a path with + before C++26.
+const std::wstring kReader(kReaderFileName);
+const std::wstring kUninstaller(kUninstallerFileName);
 
 TEST(ByteSize, UnitsAndRounding) {
     const struct {
@@ -34,15 +40,15 @@ TEST(ByteSize, UnitsAndRounding) {
         {-1024, "-1024B"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatByteSize(c.bytes), c.text) << c.bytes;
-    EXPECT_EQ(FreeSpaceText("Q:\\nowhere\\"), "未知") << "a drive that does not exist has no size, least of all -1024B";
-    const std::string free = FreeSpaceText("C:\\Program Files\\LirvoPDF阅读器\\");
+    EXPECT_EQ(FreeSpaceText(L"Q:\\nowhere\\"), "未知") << "a drive that does not exist has no size, least of all -1024B";
+    const std::string free = FreeSpaceText(L"C:\\Program Files\\LirvoPDF阅读器\\");
     EXPECT_TRUE(free.ends_with("GB") || free.ends_with("MB") || free.ends_with("KB")) << free;
 }
 
 // A payload of the reader's shape: its files in the archive's root. With a
 // damaged third entry, the extraction fails after writing the first two.
 ByteArray MakePayload(const TempFolder& scratch, bool damagedThirdEntry = false) {
-    const std::string path = scratch / "payload.zip";
+    const std::wstring path = scratch / L"payload.zip";
     using lirvo::testing::SampleData;
     lirvo::testing::ZipFixtureEntry third{"support.dll", SampleData(900, 3)};
     if (damagedThirdEntry) {
@@ -51,80 +57,122 @@ ByteArray MakePayload(const TempFolder& scratch, bool damagedThirdEntry = false)
         third.statedSize = 900;
         third.statedCrc = lirvo::testing::Crc32(SampleData(900, 3)) ^ 1u;
     }
+    // Stored in the program's code page, as the real payload's names are.
     EXPECT_TRUE(lirvo::testing::WriteZipFixture(path, {
-                                                          {kReaderFileName, SampleData(5000, 1)},
-                                                          {kUninstallerFileName, SampleData(3000, 2)},
+                                                          {ProgramTextFromWide(kReaderFileName), SampleData(5000, 1)},
+                                                          {ProgramTextFromWide(kUninstallerFileName), SampleData(3000, 2)},
                                                           third,
                                                       }));
     return ReadWholeFile(path).value_or(ByteArray{});
 }
 
 // The names and contents of the files in a folder tree, for before-and-after comparisons.
-std::map<std::string, ByteArray> Snapshot(const std::string& folder) {
-    std::map<std::string, ByteArray> files;
-    WIN32_FIND_DATAA found{};
-    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+std::map<std::wstring, ByteArray> Snapshot(const std::wstring& folder) {
+    std::map<std::wstring, ByteArray> files;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return files;
     do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        const std::string path = folder + "\\" + name;
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = folder + L"\\" + name;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            files[name + "\\"] = {};
-            for (auto& [inner, bytes] : Snapshot(path)) files[name + "\\" + inner] = std::move(bytes);
+            files[name + L"\\"] = {};
+            for (auto& [inner, bytes] : Snapshot(path)) files[name + L"\\" + inner] = std::move(bytes);
         } else {
             files[name] = ReadWholeFile(path).value_or(ByteArray{});
         }
-    } while (::FindNextFileA(search, &found));
+    } while (::FindNextFileW(search, &found));
     ::FindClose(search);
     return files;
 }
 
 TEST(InstallPayload, WritesTheReadersFilesIntoTheFolder) {
     TempFolder scratch, target;
-    const std::string folder = target / "LirvoPDF阅读器\\";
+    const std::wstring folder = target / L"LirvoPDF阅读器\\";
     runtime::ArchiveComponent archive;
     const InstallResult result = InstallPayload(folder, MakePayload(scratch), archive);
-    ASSERT_TRUE(result.Succeeded()) << InstallFailureMessage(folder, result);
+    ASSERT_TRUE(result.Succeeded()) << Utf8(InstallFailureMessage(folder, result));
     EXPECT_EQ(result.extractionResult, 1);
-    EXPECT_TRUE(runtime::PathExists(folder + kReaderFileName));
-    EXPECT_TRUE(runtime::PathExists(folder + kUninstallerFileName));
-    EXPECT_TRUE(runtime::PathExists(folder + "support.dll"));
-    EXPECT_TRUE(runtime::PathExists(folder + "ins.zip")) << "the archive stays until the finish click";
-    EXPECT_EQ(ReaderPath(folder), folder + "LirvoPDF阅读器.exe");
+    EXPECT_TRUE(runtime::PathExists(folder + kReader));
+    EXPECT_TRUE(runtime::PathExists(folder + kUninstaller));
+    EXPECT_TRUE(runtime::PathExists(folder + L"support.dll"));
+    EXPECT_TRUE(runtime::PathExists(folder + L"ins.zip")) << "the archive stays until the finish click";
+    EXPECT_EQ(ReaderPath(folder), folder + L"LirvoPDF阅读器.exe");
 }
 
 TEST(InstallPayload, CreatesEveryMissingLevelOfANewNestedFolder) {
     TempFolder scratch, target;
-    const std::string folder = target / "Apps\\PDF\\LirvoPDF阅读器\\";
+    const std::wstring folder = target / L"Apps\\PDF\\LirvoPDF阅读器\\";
     runtime::ArchiveComponent archive;
     const InstallResult result = InstallPayload(folder, MakePayload(scratch), archive);
-    ASSERT_TRUE(result.Succeeded()) << InstallFailureMessage(folder, result);
-    EXPECT_EQ(ReadWholeFile(folder + kReaderFileName), lirvo::testing::SampleData(5000, 1));
+    ASSERT_TRUE(result.Succeeded()) << Utf8(InstallFailureMessage(folder, result));
+    EXPECT_EQ(ReadWholeFile(folder + kReader), lirvo::testing::SampleData(5000, 1));
+}
+
+// Any name Windows can hold is a folder to install into, whether or not the
+// system's code page (or the program's) could write it: the files land in
+// the folder of exactly that name, and the failure, the question, the
+// association and the finishing message all name it as it is.
+TEST(InstallPayload, AFolderOfAnyLanguageIsInstalledIntoUnderItsOwnName) {
+    ComApartment com;
+    TempFolder scratch, target;
+    // Latin with a diaeresis, Korean, and a character beyond the BMP: none of
+    // them is in code page 936.
+    const std::wstring named = L"Zo\u00EB \uD55C\uAD6D\uC5B4 \U00020000";
+    const std::wstring folder = target / (named + L"\\LirvoPDF阅读器\\");
+    runtime::ArchiveComponent archive;
+
+    const InstallResult damaged = InstallPayload(folder, MakePayload(scratch, true), archive);
+    EXPECT_EQ(damaged.failure, InstallResult::Failure::ExtractionFailed);
+    EXPECT_EQ(damaged.failedPath, folder + L"support.dll") << Utf8(damaged.failedPath);
+    const std::wstring failure = InstallFailureMessage(folder, damaged);
+    EXPECT_NE(failure.find(L"“" + folder + L"support.dll”"), std::wstring::npos) << Utf8(failure);
+    EXPECT_TRUE(Snapshot(target.Path()).empty()) << "undone, down to the levels it created";
+    const std::wstring question = ReplaceQuestionText(folder, {kUninstaller});
+    EXPECT_NE(question.find(L"“" + folder + L"”"), std::wstring::npos) << Utf8(question);
+
+    const InstallResult result = InstallPayload(folder, MakePayload(scratch), archive);
+    ASSERT_TRUE(result.Succeeded()) << Utf8(InstallFailureMessage(folder, result));
+    EXPECT_EQ(ReadWholeFile(folder + kReader), lirvo::testing::SampleData(5000, 1));
+    const auto files = Snapshot(target.Path());
+    EXPECT_TRUE(files.contains(named + L"\\LirvoPDF阅读器\\" + kUninstaller));
+    for (const auto& [name, bytes] : files)
+        EXPECT_TRUE(name.starts_with(named + L"\\")) << "no folder of another name: " << Utf8(name);
+
+    SetupOptions options;
+    options.installFolder = folder;
+    FinishInstallation(options, target / L"advertising\\", result);
+    EXPECT_EQ(testing::ReadClassesText(L".pdf\\Shell\\Open\\Command"), L"\"" + folder + kReader + L"\" \"%1\"");
+    EXPECT_EQ(testing::ReadClassesText(L".pdf\\DefaultIcon"), folder + kReader + L",0");
+    EXPECT_FALSE(runtime::PathExists(folder + L"ins.zip")) << "setup's archive goes from this folder too";
+    const std::wstring left = ReaderLeftToUserMessage(options);
+    EXPECT_NE(left.find(L"“" + folder + kReader + L"”"), std::wstring::npos) << Utf8(left);
+    testing::ForgetRecordedAssociation();
 }
 
 TEST(InstallPayload, ReplacesAnEarlierInstallationWithoutAQuestionAndKeepsNoCopyOfIt) {
     TempFolder target;
-    const std::string folder = target.Path() + "\\";
+    const std::wstring folder = target.Path() + L"\\";
     runtime::ArchiveComponent archive;
     const InstallResult first = InstallPayload(folder, Payload(), archive);
-    ASSERT_TRUE(first.Succeeded()) << InstallFailureMessage(folder, first);
+    ASSERT_TRUE(first.Succeeded()) << Utf8(InstallFailureMessage(folder, first));
     EXPECT_FALSE(first.earlierInstallation);
-    ASSERT_TRUE(runtime::DeleteFile(folder + "ins.zip"));
-    ASSERT_TRUE(WriteWholeFile(folder + "notes.txt", ByteArray{'n'}));
+    ASSERT_TRUE(runtime::DeleteFile(folder + L"ins.zip"));
+    ASSERT_TRUE(WriteWholeFile(folder + L"notes.txt", ByteArray{'n'}));
     const auto installed = Snapshot(target.Path());
 
     int questions = 0;
-    const InstallResult again = InstallPayload(folder, Payload(), archive, [&](const std::vector<std::string>&) {
+    const InstallResult again = InstallPayload(folder, Payload(), archive, [&](const std::vector<std::wstring>&) {
         ++questions;
         return false;
     });
-    ASSERT_TRUE(again.Succeeded()) << InstallFailureMessage(folder, again);
+    ASSERT_TRUE(again.Succeeded()) << Utf8(InstallFailureMessage(folder, again));
     EXPECT_EQ(questions, 0) << "the reader's own files are replaced without a question";
     EXPECT_TRUE(again.earlierInstallation);
     auto after = Snapshot(target.Path());
-    EXPECT_EQ(after["notes.txt"], ByteArray{'n'}) << "a file of the user's stays";
-    after.erase("ins.zip");
+    EXPECT_EQ(after[L"notes.txt"], ByteArray{'n'}) << "a file of the user's stays";
+    after.erase(L"ins.zip");
     EXPECT_EQ(after, installed) << "the same files, and no moved-aside copy";
 }
 
@@ -132,18 +180,18 @@ TEST(InstallPayload, ReplacesAnEarlierInstallationWithoutAQuestionAndKeepsNoCopy
 // uninstaller, and a file of the user's named like setup's archive.
 TEST(InstallPayload, FilesThatAreNotTheReadersAreReplacedOnlyWithTheUsersWord) {
     TempFolder scratch, target;
-    const std::string folder = target.Path() + "\\";
+    const std::wstring folder = target.Path() + L"\\";
     const ByteArray foreignProgram{'M', 'Z', 'o', 't', 'h', 'e', 'r'};
     const ByteArray usersArchive = lirvo::testing::SampleData(3000, 9);
-    ASSERT_TRUE(WriteWholeFile(folder + kUninstallerFileName, foreignProgram));
-    ASSERT_TRUE(WriteWholeFile(folder + "ins.zip", usersArchive));
-    ASSERT_TRUE(WriteWholeFile(folder + "notes.txt", ByteArray{'n'}));
+    ASSERT_TRUE(WriteWholeFile(folder + kUninstaller, foreignProgram));
+    ASSERT_TRUE(WriteWholeFile(folder + L"ins.zip", usersArchive));
+    ASSERT_TRUE(WriteWholeFile(folder + L"notes.txt", ByteArray{'n'}));
     const auto before = Snapshot(target.Path());
     runtime::ArchiveComponent archive;
 
-    std::vector<std::vector<std::string>> asked;
+    std::vector<std::vector<std::wstring>> asked;
     const auto answer = [&](bool yes) {
-        return [&asked, yes](const std::vector<std::string>& names) {
+        return [&asked, yes](const std::vector<std::wstring>& names) {
             asked.push_back(names);
             return yes;
         };
@@ -156,30 +204,30 @@ TEST(InstallPayload, FilesThatAreNotTheReadersAreReplacedOnlyWithTheUsersWord) {
         EXPECT_EQ(declined.failure, InstallResult::Failure::Declined);
         EXPECT_EQ(Snapshot(target.Path()), before) << "nothing is written";
         if (withQuestion) {
-            EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{kUninstallerFileName}}))
+            EXPECT_EQ(asked, (std::vector<std::vector<std::wstring>>{{kUninstaller}}))
                 << "asked once, naming exactly the file that is not the reader's";
         }
     }
-    const std::string question = ReplaceQuestionText(folder, {kUninstallerFileName});
-    EXPECT_NE(question.find(kUninstallerFileName), std::string::npos) << question;
-    EXPECT_NE(question.find(folder), std::string::npos) << question;
+    const std::wstring question = ReplaceQuestionText(folder, {kUninstaller});
+    EXPECT_NE(question.find(kUninstaller), std::wstring::npos) << Utf8(question);
+    EXPECT_NE(question.find(folder), std::wstring::npos) << Utf8(question);
 
     asked.clear();
     const InstallResult agreed = InstallPayload(folder, MakePayload(scratch), archive, answer(true));
-    ASSERT_TRUE(agreed.Succeeded()) << InstallFailureMessage(folder, agreed);
+    ASSERT_TRUE(agreed.Succeeded()) << Utf8(InstallFailureMessage(folder, agreed));
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_FALSE(agreed.earlierInstallation);
-    EXPECT_EQ(ReadWholeFile(folder + kUninstallerFileName), lirvo::testing::SampleData(3000, 2)) << "replaced";
-    EXPECT_NE(ReadWholeFile(folder + "ins.zip"), usersArchive) << "setup's archive until the finish";
+    EXPECT_EQ(ReadWholeFile(folder + kUninstaller), lirvo::testing::SampleData(3000, 2)) << "replaced";
+    EXPECT_NE(ReadWholeFile(folder + L"ins.zip"), usersArchive) << "setup's archive until the finish";
 
     ComApartment com;
     SetupOptions options;
     options.installFolder = folder;
-    FinishInstallation(options, target / "advertising\\", agreed);
+    FinishInstallation(options, target / L"advertising\\", agreed);
     auto after = Snapshot(target.Path());
-    EXPECT_EQ(after["ins.zip"], usersArchive) << "the user's file is back, byte for byte";
-    EXPECT_EQ(after["notes.txt"], ByteArray{'n'});
-    for (const auto& [name, bytes] : after) EXPECT_EQ(name.find(".lirvo-old"), std::string::npos) << name;
+    EXPECT_EQ(after[L"ins.zip"], usersArchive) << "the user's file is back, byte for byte";
+    EXPECT_EQ(after[L"notes.txt"], ByteArray{'n'});
+    for (const auto& [name, bytes] : after) EXPECT_EQ(name.find(L".lirvo-old"), std::wstring::npos) << Utf8(name);
     testing::ForgetRecordedAssociation();
 }
 
@@ -187,33 +235,33 @@ TEST(InstallPayload, FilesThatAreNotTheReadersAreReplacedOnlyWithTheUsersWord) {
 // names the file that failed with the system's reason.
 TEST(InstallPayload, AFailureMidwayLeavesTheFolderAsItWas) {
     TempFolder scratch, target;
-    const std::string folder = target.Path() + "\\";
-    ASSERT_TRUE(WriteWholeFile(folder + kReaderFileName, ByteArray{'o', 'l', 'd'}));
-    ASSERT_TRUE(WriteWholeFile(folder + "keep.txt", ByteArray{'k'}));
+    const std::wstring folder = target.Path() + L"\\";
+    ASSERT_TRUE(WriteWholeFile(folder + kReader, ByteArray{'o', 'l', 'd'}));
+    ASSERT_TRUE(WriteWholeFile(folder + L"keep.txt", ByteArray{'k'}));
     const auto before = Snapshot(target.Path());
 
     runtime::ArchiveComponent archive;
     const InstallResult damaged = InstallPayload(folder, MakePayload(scratch, true), archive, kAgree);
     EXPECT_EQ(damaged.failure, InstallResult::Failure::ExtractionFailed);
-    EXPECT_EQ(damaged.failedPath, folder + "support.dll");
+    EXPECT_EQ(damaged.failedPath, folder + L"support.dll");
     EXPECT_EQ(damaged.systemError, static_cast<std::uint32_t>(ERROR_CRC));
     EXPECT_EQ(Snapshot(target.Path()), before) << "the two files written before the damaged one are gone, the old reader is back";
 
     // A file of an earlier installation that a running program holds.
-    ASSERT_TRUE(WriteWholeFile(folder + "support.dll", ByteArray{'h', 'e', 'l', 'd'}));
+    ASSERT_TRUE(WriteWholeFile(folder + L"support.dll", ByteArray{'h', 'e', 'l', 'd'}));
     const auto beforeHeld = Snapshot(target.Path());
     {
-        UniqueHandle held(::CreateFileA((folder + "support.dll").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+        UniqueHandle held(::CreateFileW((folder + L"support.dll").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(held);
         const InstallResult blocked = InstallPayload(folder, MakePayload(scratch), archive, kAgree);
         EXPECT_EQ(blocked.failure, InstallResult::Failure::FileNotReplaced);
-        EXPECT_EQ(blocked.failedPath, folder + "support.dll");
+        EXPECT_EQ(blocked.failedPath, folder + L"support.dll");
         EXPECT_EQ(blocked.systemError, static_cast<std::uint32_t>(ERROR_SHARING_VIOLATION));
-        const std::string message = InstallFailureMessage(folder, blocked);
-        EXPECT_NE(message.find("support.dll"), std::string::npos) << message;
-        EXPECT_NE(message.find(SystemErrorText(ERROR_SHARING_VIOLATION)), std::string::npos) << message;
-        EXPECT_EQ(message.find("错误代码 0"), std::string::npos) << message;
+        const std::wstring message = InstallFailureMessage(folder, blocked);
+        EXPECT_NE(message.find(L"support.dll"), std::wstring::npos) << Utf8(message);
+        EXPECT_NE(message.find(SystemErrorText(ERROR_SHARING_VIOLATION)), std::wstring::npos) << Utf8(message);
+        EXPECT_EQ(message.find(L"错误代码 0"), std::wstring::npos) << Utf8(message);
     }
     EXPECT_EQ(Snapshot(target.Path()), beforeHeld);
 }
@@ -222,16 +270,16 @@ TEST(InstallPayload, AFailureMidwayLeavesTheFolderAsItWas) {
 // message names what stayed and where the user's own file is now.
 TEST(InstallPayload, AnUndoThatCannotFinishSaysWhatIsLeftAndWhere) {
     TempFolder scratch, target;
-    const std::string folder = target.Path() + "\\";
-    const std::string reader = folder + kReaderFileName;
+    const std::wstring folder = target.Path() + L"\\";
+    const std::wstring reader = folder + kReader;
     ASSERT_TRUE(WriteWholeFile(reader, ByteArray{'o', 'l', 'd'}));
     runtime::ArchiveComponent archive;
     // Another program opens the new reader as soon as it is written, and
     // keeps it open while the installation fails on a later file.
     UniqueHandle held;
-    archive.onProgress = [&](std::int32_t, const std::string& path) {
+    archive.onProgress = [&](std::int32_t, const std::wstring& path) {
         if (path == reader && !held)
-            held = UniqueHandle(::CreateFileA(reader.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            held = UniqueHandle(::CreateFileW(reader.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         return false;
     };
     const InstallResult result = InstallPayload(folder, MakePayload(scratch, true), archive, kAgree);
@@ -242,11 +290,12 @@ TEST(InstallPayload, AnUndoThatCannotFinishSaysWhatIsLeftAndWhere) {
     EXPECT_EQ(result.leftBehind[0].systemError, static_cast<std::uint32_t>(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(result.leftBehind[1].originalPath, reader) << "the old reader could not go back to its name";
     EXPECT_TRUE(runtime::PathExists(result.leftBehind[1].path));
-    const std::string message = InstallFailureMessage(folder, result);
-    EXPECT_EQ(message.find("原有文件保持不变"), std::string::npos) << "no claim of an undo that did not happen: " << message;
-    EXPECT_NE(message.find("“" + reader + "”仍然留在原处"), std::string::npos) << message;
-    EXPECT_NE(message.find("“" + result.leftBehind[1].path + "”"), std::string::npos) << message;
-    EXPECT_NE(message.find(SystemErrorText(ERROR_SHARING_VIOLATION)), std::string::npos) << message;
+    const std::wstring message = InstallFailureMessage(folder, result);
+    EXPECT_EQ(message.find(L"原有文件保持不变"), std::wstring::npos)
+        << "no claim of an undo that did not happen: " << Utf8(message);
+    EXPECT_NE(message.find(L"“" + reader + L"”仍然留在原处"), std::wstring::npos) << Utf8(message);
+    EXPECT_NE(message.find(L"“" + result.leftBehind[1].path + L"”"), std::wstring::npos) << Utf8(message);
+    EXPECT_NE(message.find(SystemErrorText(ERROR_SHARING_VIOLATION)), std::wstring::npos) << Utf8(message);
     held.Reset();
     EXPECT_EQ(ReadWholeFile(result.leftBehind[1].path), (ByteArray{'o', 'l', 'd'})) << "the old reader is whole";
 }
@@ -258,27 +307,27 @@ TEST(InstallPayload, EveryFailureMessageGivesAReason) {
                                InstallResult::Failure::ArchiveNotWritten, InstallResult::Failure::ExtractionFailed}) {
         InstallResult result;
         result.failure = failure;
-        result.failedPath = "C:\\x\\ins.zip";
-        result.leftBehind.push_back({"C:\\x\\a.dll", {}, 0});
-        const std::string message = InstallFailureMessage("C:\\x\\", result);
-        EXPECT_EQ(message.find("错误代码 0"), std::string::npos) << message;
-        EXPECT_NE(message.find("原因不明"), std::string::npos) << message;
+        result.failedPath = L"C:\\x\\ins.zip";
+        result.leftBehind.push_back({L"C:\\x\\a.dll", {}, 0});
+        const std::wstring message = InstallFailureMessage(L"C:\\x\\", result);
+        EXPECT_EQ(message.find(L"错误代码 0"), std::wstring::npos) << Utf8(message);
+        EXPECT_NE(message.find(L"原因不明"), std::wstring::npos) << Utf8(message);
     }
 }
 
 TEST(InstallPayload, AFolderThatCannotBeCreatedLeavesNoLevelBehind) {
     TempFolder scratch, target;
-    ASSERT_TRUE(WriteWholeFile(target / "a-file", ByteArray{'f'}));
+    ASSERT_TRUE(WriteWholeFile(target / L"a-file", ByteArray{'f'}));
     const auto before = Snapshot(target.Path());
     runtime::ArchiveComponent archive;
     // The first is created level by level until a name too long for any path
     // fails; the second meets a file where a folder should be.
-    for (const std::string& folder :
-         {target / "new\\" + std::string(300, 'x') + "\\LirvoPDF阅读器\\", target / "a-file\\LirvoPDF阅读器\\"}) {
-        SCOPED_TRACE(folder);
+    for (const std::wstring& folder : {target / L"new\\" + std::wstring(300, L'x') + L"\\LirvoPDF阅读器\\",
+                                       target / L"a-file\\LirvoPDF阅读器\\"}) {
+        SCOPED_TRACE(Utf8(folder));
         const InstallResult result = InstallPayload(folder, MakePayload(scratch), archive);
         EXPECT_EQ(result.failure, InstallResult::Failure::FolderNotCreated);
-        EXPECT_NE(InstallFailureMessage(folder, result).find(result.failedPath), std::string::npos);
+        EXPECT_NE(InstallFailureMessage(folder, result).find(result.failedPath), std::wstring::npos);
         EXPECT_NE(result.systemError, 0u);
         EXPECT_EQ(Snapshot(target.Path()), before);
     }
@@ -309,29 +358,31 @@ TEST(InstallPayload, TooLittleSpaceIsToldBeforeAnythingIsWritten) {
     put16(0), put16(0), put16(entries), put16(entries);
     put32(directorySize), put32(0), put16(0);
 
-    const std::string folder = target / "LirvoPDF阅读器\\";
+    const std::wstring folder = target / L"LirvoPDF阅读器\\";
     runtime::ArchiveComponent archive;
     const InstallResult result = InstallPayload(folder, payload, archive);
     ASSERT_EQ(result.failure, InstallResult::Failure::NotEnoughSpace);
     EXPECT_GT(result.bytesNeeded, result.bytesFree);
     EXPECT_FALSE(runtime::PathExists(folder)) << "nothing is written";
-    const std::string message = InstallFailureMessage(folder, result);
-    EXPECT_NE(message.find(FormatByteSize(static_cast<double>(result.bytesNeeded))), std::string::npos) << message;
-    EXPECT_NE(message.find(FormatByteSize(static_cast<double>(result.bytesFree))), std::string::npos) << message;
+    const std::wstring message = InstallFailureMessage(folder, result);
+    const std::wstring needed = WideFromProgramText(FormatByteSize(static_cast<double>(result.bytesNeeded)));
+    const std::wstring available = WideFromProgramText(FormatByteSize(static_cast<double>(result.bytesFree)));
+    EXPECT_NE(message.find(needed), std::wstring::npos) << Utf8(message);
+    EXPECT_NE(message.find(available), std::wstring::npos) << Utf8(message);
 }
 
 TEST(AssociateFileType, WritesTheFiveEntries) {
-    const std::string reader = "C:\\Program Files\\LirvoPDF阅读器\\LirvoPDF阅读器.exe";
-    AssociateFileType(reader, ".pdf");
-    EXPECT_EQ(testing::ReadClassesText(".pdf"), "");
-    EXPECT_EQ(testing::ReadClassesText(".pdf", "EditFlags"), "dword:2");
-    EXPECT_EQ(testing::ReadClassesText(".pdf\\Shell\\Open\\Command"), "\"" + reader + "\" \"%1\"");
-    EXPECT_EQ(testing::ReadClassesText(".pdf\\DefaultIcon"), reader + ",0");
-    EXPECT_EQ(testing::ReadClassesText("..pdf"), ".pdf");
+    const std::wstring reader = L"C:\\Program Files\\LirvoPDF阅读器\\LirvoPDF阅读器.exe";
+    AssociateFileType(reader, L".pdf");
+    EXPECT_EQ(testing::ReadClassesText(L".pdf"), L"");
+    EXPECT_EQ(testing::ReadClassesText(L".pdf", L"EditFlags"), L"dword:2");
+    EXPECT_EQ(testing::ReadClassesText(L".pdf\\Shell\\Open\\Command"), L"\"" + reader + L"\" \"%1\"");
+    EXPECT_EQ(testing::ReadClassesText(L".pdf\\DefaultIcon"), reader + L",0");
+    EXPECT_EQ(testing::ReadClassesText(L"..pdf"), L".pdf");
 }
 
-std::optional<std::string> RecordText(const char* name) {
-    return testing::ReadRegistryText(HKEY_LOCAL_MACHINE, "Software\\LirvoPDF阅读器\\PreviousAssociation", name);
+std::optional<std::wstring> RecordText(const wchar_t* name) {
+    return testing::ReadRegistryText(HKEY_LOCAL_MACHINE, payload::kAssociationRecordKey, name);
 }
 
 // .pdf as a new system has it: the class "pdffile" and nothing else, and no
@@ -349,16 +400,16 @@ TEST(FinishInstallation, RecordsTheAssociationItReplacesOnce) {
     AsANewSystemHasIt();
 
     SetupOptions options;
-    options.installFolder = target.Path() + "\\";
-    FinishInstallation(options, target / "advertising\\");
-    EXPECT_EQ(RecordText("Class"), "pdffile");
-    EXPECT_EQ(RecordText("OpenCommand"), std::nullopt) << "there was none: the uninstaller removes setup's";
-    EXPECT_EQ(testing::ReadClassesText(".pdf"), "") << "setup's own association is in place";
+    options.installFolder = target.Path() + L"\\";
+    FinishInstallation(options, target / L"advertising\\");
+    EXPECT_EQ(RecordText(L"Class"), L"pdffile");
+    EXPECT_EQ(RecordText(L"OpenCommand"), std::nullopt) << "there was none: the uninstaller removes setup's";
+    EXPECT_EQ(testing::ReadClassesText(L".pdf"), L"") << "setup's own association is in place";
 
     // A second installation keeps the first one's record.
-    FinishInstallation(options, target / "advertising\\");
-    EXPECT_EQ(RecordText("Class"), "pdffile");
-    EXPECT_EQ(RecordText("OpenCommand"), std::nullopt);
+    FinishInstallation(options, target / L"advertising\\");
+    EXPECT_EQ(RecordText(L"Class"), L"pdffile");
+    EXPECT_EQ(RecordText(L"OpenCommand"), std::nullopt);
     testing::ForgetRecordedAssociation();
 }
 
@@ -370,15 +421,15 @@ TEST(FinishInstallation, ARecordIsRenewedWhenAnotherProgramTookThePdfFilesOver) 
     TempFolder first, second;
     AsANewSystemHasIt();
     SetupOptions options;
-    options.installFolder = first.Path() + "\\";
-    FinishInstallation(options, first / "advertising\\");
-    ASSERT_EQ(RecordText("Class"), "pdffile");
+    options.installFolder = first.Path() + L"\\";
+    FinishInstallation(options, first / L"advertising\\");
+    ASSERT_EQ(RecordText(L"Class"), L"pdffile");
 
     // Another copy of the reader takes over from the first: the record of
     // what came before the reader stays.
-    options.installFolder = second.Path() + "\\";
-    FinishInstallation(options, second / "advertising\\");
-    EXPECT_EQ(RecordText("Class"), "pdffile");
+    options.installFolder = second.Path() + L"\\";
+    FinishInstallation(options, second / L"advertising\\");
+    EXPECT_EQ(RecordText(L"Class"), L"pdffile");
 
     // Another reader takes .pdf; then the reader is installed again.
     const wchar_t other[] = L"\"C:\\Other\\Viewer.exe\" \"%1\"";
@@ -387,22 +438,22 @@ TEST(FinishInstallation, ARecordIsRenewedWhenAnotherProgramTookThePdfFilesOver) 
     ::RegSetKeyValueW(HKEY_CLASSES_ROOT, L".pdf\\Shell\\Open\\Command", nullptr, REG_SZ, other, sizeof(other));
     const wchar_t otherIcon[] = L"C:\\Other\\Viewer.exe,1";
     ::RegSetKeyValueW(HKEY_CLASSES_ROOT, L".pdf\\DefaultIcon", nullptr, REG_SZ, otherIcon, sizeof(otherIcon));
-    FinishInstallation(options, second / "advertising\\");
-    EXPECT_EQ(RecordText("Class"), "OtherViewer.Document");
-    EXPECT_EQ(RecordText("OpenCommand"), "\"C:\\Other\\Viewer.exe\" \"%1\"");
-    EXPECT_EQ(RecordText("DefaultIcon"), "C:\\Other\\Viewer.exe,1");
+    FinishInstallation(options, second / L"advertising\\");
+    EXPECT_EQ(RecordText(L"Class"), L"OtherViewer.Document");
+    EXPECT_EQ(RecordText(L"OpenCommand"), L"\"C:\\Other\\Viewer.exe\" \"%1\"");
+    EXPECT_EQ(RecordText(L"DefaultIcon"), L"C:\\Other\\Viewer.exe,1");
     testing::ForgetRecordedAssociation();
 }
 
 TEST(FinishInstallation, ShortcutsForTheChosenOptionsAndCleanUp) {
     ComApartment com;
     TempFolder target;
-    const std::string folder = target.Path() + "\\";
-    ASSERT_TRUE(WriteWholeFile(folder + "ins.zip", ByteArray{1}));
-    ASSERT_TRUE(::CreateDirectoryA((folder + "auxs").c_str(), nullptr));
-    ASSERT_TRUE(WriteWholeFile(folder + "auxs\\auxs.zip", ByteArray{2}));
-    const std::string desktopLink = runtime::GetSpecialFolder(3) + "LirvoPDF阅读器.lnk";
-    const std::string group = runtime::GetSpecialFolder(5) + "LirvoPDF阅读器";
+    const std::wstring folder = target.Path() + L"\\";
+    ASSERT_TRUE(WriteWholeFile(folder + L"ins.zip", ByteArray{1}));
+    ASSERT_TRUE(::CreateDirectoryW((folder + L"auxs").c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(folder + L"auxs\\auxs.zip", ByteArray{2}));
+    const std::wstring desktopLink = runtime::GetSpecialFolder(3) + L"LirvoPDF阅读器.lnk";
+    const std::wstring group = runtime::GetSpecialFolder(5) + L"LirvoPDF阅读器";
 
     SetupOptions options;
     options.installFolder = folder;
@@ -410,27 +461,27 @@ TEST(FinishInstallation, ShortcutsForTheChosenOptionsAndCleanUp) {
     options.startMenuGroup = true;
     InstallResult earlier;
     earlier.earlierInstallation = true;
-    FinishInstallation(options, target / "advertising\\", earlier);
+    FinishInstallation(options, target / L"advertising\\", earlier);
     EXPECT_TRUE(runtime::PathExists(desktopLink));
-    EXPECT_TRUE(runtime::PathExists(group + "\\LirvoPDF阅读器.lnk"));
-    EXPECT_TRUE(runtime::PathExists(group + "\\卸载.lnk"));
-    EXPECT_FALSE(runtime::PathExists(folder + "ins.zip"));
-    EXPECT_FALSE(runtime::PathExists(folder + "auxs\\auxs.zip"));
-    EXPECT_EQ(testing::ReadClassesText(".pdf\\DefaultIcon"), folder + "LirvoPDF阅读器.exe,0");
+    EXPECT_TRUE(runtime::PathExists(group + L"\\LirvoPDF阅读器.lnk"));
+    EXPECT_TRUE(runtime::PathExists(group + L"\\卸载.lnk"));
+    EXPECT_FALSE(runtime::PathExists(folder + L"ins.zip"));
+    EXPECT_FALSE(runtime::PathExists(folder + L"auxs\\auxs.zip"));
+    EXPECT_EQ(testing::ReadClassesText(L".pdf\\DefaultIcon"), folder + L"LirvoPDF阅读器.exe,0");
 
     lirvo::testing::RemoveTree(desktopLink);
     lirvo::testing::RemoveTree(group);
     SetupOptions none;
     none.installFolder = folder;
-    FinishInstallation(none, target / "advertising\\");
+    FinishInstallation(none, target / L"advertising\\");
     EXPECT_FALSE(runtime::PathExists(desktopLink)) << "no option, no shortcut";
     EXPECT_FALSE(runtime::PathExists(group));
 
     // In a folder that held no earlier installation, the auxs leftover is
     // the user's file: it stays.
-    ASSERT_TRUE(WriteWholeFile(folder + "auxs\\auxs.zip", ByteArray{2}));
-    FinishInstallation(none, target / "advertising\\");
-    EXPECT_TRUE(runtime::PathExists(folder + "auxs\\auxs.zip"));
+    ASSERT_TRUE(WriteWholeFile(folder + L"auxs\\auxs.zip", ByteArray{2}));
+    FinishInstallation(none, target / L"advertising\\");
+    EXPECT_TRUE(runtime::PathExists(folder + L"auxs\\auxs.zip"));
     testing::ForgetRecordedAssociation();
 }
 
@@ -439,21 +490,22 @@ TEST(FinishInstallation, ShortcutsForTheChosenOptionsAndCleanUp) {
 TEST(FinishInstallation, TheUserIsToldWhereToFindAReaderSetupDidNotStart) {
     const struct {
         bool desktop, startMenu;
-        std::vector<std::string> named;
+        std::vector<std::wstring> named;
     } cases[] = {
-        {true, true, {"桌面", "“开始”菜单"}},
-        {true, false, {"桌面"}},
-        {false, true, {"“开始”菜单"}},
-        {false, false, {"D:\\Tools\\LirvoPDF阅读器.exe"}},
+        {true, true, {L"桌面", L"“开始”菜单"}},
+        {true, false, {L"桌面"}},
+        {false, true, {L"“开始”菜单"}},
+        {false, false, {L"D:\\Tools\\LirvoPDF阅读器.exe"}},
     };
     for (const auto& c : cases) {
         SetupOptions options;
-        options.installFolder = "D:\\Tools\\";
+        options.installFolder = L"D:\\Tools\\";
         options.desktopShortcut = c.desktop;
         options.startMenuGroup = c.startMenu;
-        const std::string message = ReaderLeftToUserMessage(options);
-        for (const std::string& place : c.named) EXPECT_NE(message.find(place), std::string::npos) << message;
-        EXPECT_EQ(message.find("。"), message.size() - std::string("。").size()) << "one sentence: " << message;
+        const std::wstring message = ReaderLeftToUserMessage(options);
+        for (const std::wstring& place : c.named)
+            EXPECT_NE(message.find(place), std::wstring::npos) << Utf8(message);
+        EXPECT_EQ(message.find(L"。"), message.size() - std::wstring(L"。").size()) << "one sentence: " << Utf8(message);
     }
 }
 

@@ -11,23 +11,24 @@ namespace lirvo::setup {
 namespace {
 
 using lirvo::testing::TempFolder;
+using lirvo::testing::Utf8;
 
-// A copy of the runtime tests' probe program, which writes "<itself>.ran"
-// when it runs.
-std::string PlaceProbe(const TempFolder& temp) {
-    char self[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string folder(self);
-    folder = folder.substr(0, folder.rfind('\\'));
-    const std::string probe = folder.substr(0, folder.rfind('\\')) + "\\runtime\\runtime_probe.exe";
-    const std::string copy = temp / "LirvoPDF阅读器.exe";
-    EXPECT_TRUE(::CopyFileA(probe.c_str(), copy.c_str(), FALSE)) << probe;
+// A copy of the runtime tests' probe program, named as the reader in
+// `target`, which writes "<itself>.ran" when it runs.
+std::wstring PlaceProbe(const std::wstring& target) {
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring folder(self);
+    folder = folder.substr(0, folder.rfind(L'\\'));
+    const std::wstring probe = folder.substr(0, folder.rfind(L'\\')) + L"\\runtime\\runtime_probe.exe";
+    const std::wstring copy = target + L"\\LirvoPDF阅读器.exe";
+    EXPECT_TRUE(::CopyFileW(probe.c_str(), copy.c_str(), FALSE)) << Utf8(probe);
     return copy;
 }
 
-bool Ran(const std::string& program) {
+bool Ran(const std::wstring& program) {
     for (int attempt = 0; attempt < 200; ++attempt) {
-        if (runtime::PathExists(program + ".ran")) return true;
+        if (runtime::PathExists(program + L".ran")) return true;
         ::Sleep(100);
     }
     return false;
@@ -51,38 +52,45 @@ TEST(ReaderLaunch, TheReaderNeverStartsWithSetupsElevatedRights) {
         SCOPED_TRACE(::testing::Message() << "shell " << (c.shellStarts ? "starts it" : "fails") << ", setup "
                                           << (c.elevated ? "elevated" : "not elevated"));
         TempFolder temp;
-        const std::string reader = PlaceProbe(temp);
-        std::string asked;
+        const std::wstring reader = PlaceProbe(temp.Path());
+        std::wstring asked;
         const LaunchRoute route = LaunchAsDesktopUser(
             reader,
-            [&](const std::string& program) {
+            [&](const std::wstring& program) {
                 asked = program;
                 return c.shellStarts;
             },
             [&] { return c.elevated; });
         EXPECT_EQ(route, c.route);
-        EXPECT_EQ(asked, reader) << "the shell is always asked first";
+        EXPECT_EQ(asked, reader) << "the shell is always asked first: " << Utf8(asked);
         if (c.setupStartsIt) {
             EXPECT_TRUE(Ran(reader));
         } else {
             ::Sleep(1000);
-            EXPECT_FALSE(runtime::PathExists(reader + ".ran")) << "setup must not start it itself";
+            EXPECT_FALSE(runtime::PathExists(reader + L".ran")) << "setup must not start it itself";
         }
     }
-    const auto noShell = [](const std::string&) { return false; };
+    const auto noShell = [](const std::wstring&) { return false; };
     TempFolder temp;
-    EXPECT_EQ(LaunchAsDesktopUser(temp / "missing.exe", noShell, [] { return false; }), LaunchRoute::Failed);
+    EXPECT_EQ(LaunchAsDesktopUser(temp / L"missing.exe", noShell, [] { return false; }), LaunchRoute::Failed);
 }
 
 // The real desktop shell, as the test prefix offers it: Wine's explorer
-// answers for the desktop, so the shell route is taken there; either way the
-// reader runs, started once.
+// answers for the desktop, so the shell route is taken there, and the reader
+// runs, started once.
 TEST(ReaderLaunch, TheRealDesktopShellStartsTheReader) {
     TempFolder temp;
-    const std::string reader = PlaceProbe(temp);
+    const std::wstring reader = PlaceProbe(temp.Path());
+    // A prefix just made may not have its desktop registered with the shell
+    // yet: then nothing is started, and the route below says so.
     const bool shellStarted = StartThroughDesktopShell(reader);
-    EXPECT_TRUE(Ran(reader)) << (shellStarted ? "the shell said it started the reader" : "no desktop shell here");
-    ::DeleteFileA((reader + ".ran").c_str());
+    if (shellStarted) {
+        EXPECT_TRUE(Ran(reader)) << "the shell said it started the reader";
+    } else {
+        ::Sleep(1000);
+        EXPECT_FALSE(runtime::PathExists(reader + L".ran")) << "the shell said it did not start the reader";
+    }
+    ::DeleteFileW((reader + L".ran").c_str());
 
     const LaunchRoute route = LaunchAsDesktopUser(reader);
     if (shellStarted) {
@@ -90,6 +98,29 @@ TEST(ReaderLaunch, TheRealDesktopShellStartsTheReader) {
         EXPECT_TRUE(Ran(reader));
     } else {
         EXPECT_EQ(route, IsRunningElevated() ? LaunchRoute::LeftToUser : LaunchRoute::Direct);
+    }
+}
+
+// A reader in a folder of any language is started under its own name, by
+// setup or by the shell, whatever code page the system runs.
+TEST(ReaderLaunch, AReaderInAFolderOfAnyLanguageStarts) {
+    TempFolder temp;
+    // Latin with a diaeresis and Korean: neither is in code page 936.
+    const std::wstring folder = temp / L"Zo\u00EB \uD55C\uAD6D\uC5B4";
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring reader = PlaceProbe(folder);
+    std::wstring asked;
+    const auto noShell = [&](const std::wstring& program) {
+        asked = program;
+        return false;
+    };
+    EXPECT_EQ(LaunchAsDesktopUser(reader, noShell, [] { return false; }), LaunchRoute::Direct);
+    EXPECT_EQ(asked, reader) << Utf8(asked);
+    EXPECT_TRUE(Ran(reader)) << Utf8(reader);
+    ::DeleteFileW((reader + L".ran").c_str());
+
+    if (StartThroughDesktopShell(reader)) {
+        EXPECT_TRUE(Ran(reader)) << "the shell said it started " << Utf8(reader);
     }
 }
 

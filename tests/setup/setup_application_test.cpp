@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 #include "platform/com_apartment.h"
+#include "platform/program_text.h"
 #include "runtime/files.h"
 #include "runtime/form.h"
 #include "runtime/shell.h"
@@ -33,6 +36,11 @@ namespace lirvo::setup {
 namespace {
 
 using lirvo::testing::TempFolder;
+using lirvo::testing::Utf8;
+
+// The names as strings: a wstring_view does not join a path with + before C++26.
+const std::wstring kReader(kReaderFileName);
+const std::wstring kUninstaller(kUninstallerFileName);
 
 constexpr std::int32_t kLeftButtonReleased = 3;
 
@@ -49,13 +57,6 @@ void Pump() {
     }
 }
 
-WideText Wide(const std::wstring& text) {
-    const auto* units = reinterpret_cast<const std::uint8_t*>(text.data());
-    WideText wide;
-    wide.SetBytes(ByteArray(units, units + text.size() * sizeof(wchar_t)));
-    return wide;
-}
-
 class SetupApplicationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -65,8 +66,8 @@ protected:
 
     void SetUp() override {
         app_ = std::make_unique<SetupApplication>();
-        app_->tellUser = [this](const std::string& message) { told_.push_back(message); };
-        app_->askUser = [this](const std::string& question) {
+        app_->tellUser = [this](const std::wstring& message) { told_.push_back(message); };
+        app_->askUser = [this](const std::wstring& question) {
             asked_.push_back(question);
             return answer_;
         };
@@ -107,8 +108,8 @@ protected:
     }
     // Types the folder and clicks next; the progress timer is stopped, so the
     // test moves the bar itself.
-    void InstallInto(const std::string& folder) {
-        S().folderBox.SetText(folder);
+    void InstallInto(const std::wstring& folder) {
+        S().folderBox.SetTextW(MakeWideText(folder));
         app_->OnSetupClick(S().setupWindow.GetHandle(), S().buttons[4].Id(), kLeftButtonReleased);
         runtime::SetTimerPeriod(app_->StartupForm(), app_->ProgressTimer(), 0);
         Pump();
@@ -131,14 +132,50 @@ protected:
     }
 
     std::unique_ptr<SetupApplication> app_;
-    std::vector<std::string> told_;
-    std::vector<std::string> asked_;
+    std::vector<std::wstring> told_;
+    std::vector<std::wstring> asked_;
     bool answer_ = false;
 };
 
+// The message box itself, as the user sees it: its caption and its words
+// are the program's Chinese on every system. Under code page 1252 they were
+// Latin mojibake around the system's own words. The suite runs this in
+// prefixes of 1252, 950, 932 and 65001 too.
+TEST_F(SetupApplicationTest, TheMessageBoxReadsAsChineseWhateverTheSystemsCodePage) {
+    ToSelectionPage();
+    app_->tellUser = nullptr;  // the real message box
+    std::atomic<bool> done = false;
+    std::wstring caption, words;
+    std::thread reader([&] {
+        for (int attempt = 0; attempt < 200 && !done; ++attempt, ::Sleep(50)) {
+            const HWND box = ::FindWindowW(L"#32770", nullptr);
+            if (!box || ::GetWindowThreadProcessId(box, nullptr) == 0) continue;
+            wchar_t text[512] = {};
+            ::GetWindowTextW(box, text, 512);
+            caption = text;
+            for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+                ::GetWindowTextW(child, text, 512);
+                if (std::wstring(text).size() > words.size()) words = text;
+            }
+            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            done = true;
+        }
+    });
+    S().folderBox.SetTextW(MakeWideText(L"C:\\LirvoRefused\\\uD55C\uAD6D\uC5B4\\a|b"));
+    Click(S().buttons[4]);
+    done = true;
+    reader.join();
+    EXPECT_EQ(caption, std::wstring(kSetupTitle));
+    EXPECT_NE(words.find(L"\u5B89\u88C5\u76EE\u5F55"), std::wstring::npos) << "安装目录: " << Utf8(words);
+    EXPECT_NE(words.find(L"C:\\LirvoRefused\\\uD55C\uAD6D\uC5B4\\a|b"), std::wstring::npos)
+        << "the folder as typed: " << Utf8(words);
+    EXPECT_TRUE(S().folderBox.IsAttached()) << "the selection page stays";
+    EXPECT_FALSE(runtime::PathExists(L"C:\\LirvoRefused"));
+}
+
 TEST_F(SetupApplicationTest, RefusedFoldersAreToldAndNothingIsWritten) {
     ToSelectionPage();
-    const std::string windows = runtime::GetSpecialFolder(9);
+    const std::wstring windows = runtime::GetSpecialFolder(9);
     const struct {
         std::wstring typed;
         const char* why;
@@ -146,45 +183,94 @@ TEST_F(SetupApplicationTest, RefusedFoldersAreToldAndNothingIsWritten) {
         {L"", "an emptied box"},
         {L"C:", "a drive"},
         {L"C:\\", "a drive root"},
-        {MakeWideText(windows).ToWString(), "the Windows folder"},
-        {MakeWideText(windows + "System32\\LirvoPDF阅读器\\").ToWString(), "a folder inside the Windows folder"},
+        {windows, "the Windows folder"},
+        {windows + L"System32\\LirvoPDF阅读器\\", "a folder inside the Windows folder"},
         {L"LirvoPDF阅读器", "a relative folder"},
         {L"\\LirvoPDF阅读器\\", "a folder without a drive"},
-        {L"C:\\LirvoRefused\\Zoë\\", "a character code page 936 cannot hold"},
         {L"C:\\LirvoRefused\\a?b\\", "a forbidden character"},
+        {L"C:\\LirvoRefused\\Zo\u00EB\\a?b\\", "a forbidden character in a folder of any language"},
+        {L"C:\\LirvoRefused\\a\xD800\\", "half of a surrogate pair"},
         {L"C:\\LirvoRefused\\con\\", "a device name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         told_.clear();
-        S().folderBox.SetTextW(Wide(c.typed));
+        S().folderBox.SetTextW(MakeWideText(c.typed));
         Click(S().buttons[4]);
         ASSERT_EQ(told_.size(), 1u) << "one message";
         EXPECT_FALSE(told_[0].empty());
-        EXPECT_NE(told_[0].find("请"), std::string::npos) << "says what to do: " << told_[0];
+        EXPECT_NE(told_[0].find(L"请"), std::wstring::npos) << "says what to do: " << Utf8(told_[0]);
         EXPECT_TRUE(S().folderBox.IsAttached()) << "the selection page stays";
         EXPECT_TRUE(S().buttons[4].IsAttached());
         EXPECT_FALSE(S().progressBar.IsAttached());
         EXPECT_FALSE(app_->FilesInstalled());
     }
-    EXPECT_FALSE(runtime::PathExists("C:\\ins.zip")) << "nothing in a drive root";
-    EXPECT_FALSE(runtime::PathExists(windows + "ins.zip"));
-    EXPECT_FALSE(runtime::PathExists(windows + "System32\\LirvoPDF阅读器"));
-    EXPECT_FALSE(runtime::PathExists("C:\\LirvoRefused"));
+    EXPECT_FALSE(runtime::PathExists(L"C:\\ins.zip")) << "nothing in a drive root";
+    EXPECT_FALSE(runtime::PathExists(windows + L"ins.zip"));
+    EXPECT_FALSE(runtime::PathExists(windows + L"System32\\LirvoPDF阅读器"));
+    EXPECT_FALSE(runtime::PathExists(L"C:\\LirvoRefused"));
+
+    // The message shows the folder as typed, in whatever language.
+    told_.clear();
+    const std::wstring typed = L"C:\\LirvoRefused\\\uD55C\uAD6D\uC5B4\\a|b";
+    S().folderBox.SetTextW(MakeWideText(typed));
+    Click(S().buttons[4]);
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_NE(told_[0].find(L"“" + typed + L"”"), std::wstring::npos) << Utf8(told_[0]);
 }
 
 TEST_F(SetupApplicationTest, ATypedFolderGetsItsBackslashAndMissingLevels) {
     ToSelectionPage();
     TempFolder temp;
-    const std::string typed = temp / "new\\nested\\LirvoPDF阅读器";
+    const std::wstring typed = temp / L"new\\nested\\LirvoPDF阅读器";
     InstallInto(typed);
-    EXPECT_TRUE(told_.empty()) << (told_.empty() ? "" : told_[0]);
-    EXPECT_EQ(S().options.installFolder, typed + "\\");
+    EXPECT_TRUE(told_.empty()) << (told_.empty() ? "" : Utf8(told_[0]));
+    EXPECT_EQ(S().options.installFolder, typed + L"\\");
     EXPECT_TRUE(app_->FilesInstalled());
-    EXPECT_TRUE(runtime::PathExists(typed + "\\LirvoPDF阅读器.exe"));
+    EXPECT_TRUE(runtime::PathExists(typed + L"\\LirvoPDF阅读器.exe"));
     EXPECT_TRUE(S().progressBar.IsAttached()) << "the install page";
     EXPECT_FALSE(S().folderBox.IsAttached());
     EXPECT_FALSE(S().customInstallToggle.Visible());
+}
+
+// A folder typed in any language is taken as it is, whatever code page the
+// system runs: the files land in the folder of exactly that UTF-16 name,
+// and the finish names it so in the .pdf association.
+TEST_F(SetupApplicationTest, AFolderOfAnyLanguageIsInstalledIntoAsTyped) {
+    ComApartment com;
+    ToSelectionPage();
+    Click(S().checkMarks[1]);  // no desktop shortcut
+    TempFolder temp;
+    // Latin with a diaeresis and Korean: neither is in code page 936.
+    const std::wstring named = L"Zo\u00EB \uD55C\uAD6D\uC5B4";
+    const std::wstring typed = temp / (named + L"\\LirvoPDF阅读器");
+    InstallInto(typed);
+    EXPECT_TRUE(told_.empty()) << (told_.empty() ? "" : Utf8(told_[0]));
+    ASSERT_TRUE(app_->FilesInstalled());
+    EXPECT_EQ(S().options.installFolder, typed + L"\\") << Utf8(S().options.installFolder);
+    EXPECT_TRUE(runtime::IsFile(typed + L"\\" + kReader));
+    EXPECT_TRUE(runtime::IsFile(typed + L"\\" + kUninstaller));
+
+    // The one folder made in the temporary folder is the one of that name.
+    std::vector<std::wstring> made;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW((temp.Path() + L"\\*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") made.push_back(name);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0], named) << Utf8(made[0]);
+
+    S().setupWindow.Close();  // completes as the finish does
+    Pump();
+    EXPECT_TRUE(app_->Finished());
+    EXPECT_EQ(testing::ReadClassesText(L".pdf\\Shell\\Open\\Command"), L"\"" + typed + L"\\" + kReader + L"\" \"%1\"");
+    EXPECT_FALSE(runtime::PathExists(typed + L"\\ins.zip"));
+    lirvo::testing::RemoveTree(runtime::GetSpecialFolder(5) + L"LirvoPDF阅读器");
+    testing::ForgetRecordedAssociation();
 }
 
 // A short name is the same folder as its long form: the installation, the
@@ -192,14 +278,14 @@ TEST_F(SetupApplicationTest, ATypedFolderGetsItsBackslashAndMissingLevels) {
 TEST_F(SetupApplicationTest, AShortNameIsTakenInItsLongForm) {
     ToSelectionPage();
     TempFolder temp;
-    const std::string longFolder = temp / "Long Folder Name";
-    ASSERT_TRUE(::CreateDirectoryA(longFolder.c_str(), nullptr));
-    char shortForm[MAX_PATH] = {};
-    ASSERT_GT(::GetShortPathNameA(longFolder.c_str(), shortForm, MAX_PATH), 0u);
+    const std::wstring longFolder = temp / L"Long Folder Name";
+    ASSERT_TRUE(::CreateDirectoryW(longFolder.c_str(), nullptr));
+    wchar_t shortForm[MAX_PATH] = {};
+    ASSERT_GT(::GetShortPathNameW(longFolder.c_str(), shortForm, MAX_PATH), 0u);
     ASSERT_STRNE(shortForm, longFolder.c_str()) << "the system gives this folder a short name";
-    InstallInto(std::string(shortForm) + "\\LirvoPDF阅读器");
-    EXPECT_TRUE(told_.empty()) << (told_.empty() ? "" : told_[0]);
-    EXPECT_EQ(S().options.installFolder, longFolder + "\\LirvoPDF阅读器\\");
+    InstallInto(std::wstring(shortForm) + L"\\LirvoPDF阅读器");
+    EXPECT_TRUE(told_.empty()) << (told_.empty() ? "" : Utf8(told_[0]));
+    EXPECT_EQ(S().options.installFolder, longFolder + L"\\LirvoPDF阅读器\\");
 }
 
 // A folder that holds a program of another maker under one of the reader's
@@ -207,24 +293,24 @@ TEST_F(SetupApplicationTest, AShortNameIsTakenInItsLongForm) {
 TEST_F(SetupApplicationTest, FilesOfAnotherProgramAreReplacedOnlyAfterTheUserAgreed) {
     ToSelectionPage();
     TempFolder temp;
-    const std::string folder = temp.Path() + "\\";
-    ASSERT_TRUE(WriteWholeFile(folder + kUninstallerFileName, ByteArray{'M', 'Z', 'x'}));
+    const std::wstring folder = temp.Path() + L"\\";
+    ASSERT_TRUE(WriteWholeFile(folder + kUninstaller, ByteArray{'M', 'Z', 'x'}));
     answer_ = false;
     InstallInto(temp.Path());
     ASSERT_EQ(asked_.size(), 1u);
-    EXPECT_NE(asked_[0].find(kUninstallerFileName), std::string::npos) << asked_[0];
+    EXPECT_NE(asked_[0].find(kUninstaller), std::wstring::npos) << Utf8(asked_[0]);
     EXPECT_TRUE(told_.empty()) << "a no needs no message of its own";
     EXPECT_TRUE(S().folderBox.IsAttached()) << "the selection page stays";
     EXPECT_FALSE(app_->FilesInstalled());
-    EXPECT_EQ(ReadWholeFile(folder + kUninstallerFileName), (ByteArray{'M', 'Z', 'x'}));
-    EXPECT_FALSE(runtime::PathExists(folder + kReaderFileName));
+    EXPECT_EQ(ReadWholeFile(folder + kUninstaller), (ByteArray{'M', 'Z', 'x'}));
+    EXPECT_FALSE(runtime::PathExists(folder + kReader));
 
     answer_ = true;
     InstallInto(temp.Path());
     EXPECT_EQ(asked_.size(), 2u);
     EXPECT_TRUE(app_->FilesInstalled());
     EXPECT_TRUE(S().progressBar.IsAttached()) << "the install page";
-    EXPECT_NE(ReadWholeFile(folder + kUninstallerFileName), (ByteArray{'M', 'Z', 'x'}));
+    EXPECT_NE(ReadWholeFile(folder + kUninstaller), (ByteArray{'M', 'Z', 'x'}));
 }
 
 // Frames the setup window puts on the screen, and whether the last one
@@ -252,20 +338,20 @@ TEST_F(SetupApplicationTest, TheClickOnNextShowsItsDrawingBeforeAQuestionAndTheP
     const testing::FrameHookScope hook(CountFrame);
 
     TempFolder replaced;
-    ASSERT_TRUE(WriteWholeFile(replaced.Path() + "\\" + kUninstallerFileName, ByteArray{'M', 'Z', 'x'}));
+    ASSERT_TRUE(WriteWholeFile(replaced.Path() + L"\\" + kUninstaller, ByteArray{'M', 'Z', 'x'}));
     int framesWhenAsked = -1;
-    app_->askUser = [&](const std::string&) {
+    app_->askUser = [&](const std::wstring&) {
         framesWhenAsked = countedFrames;
         return false;
     };
-    S().folderBox.SetText(replaced.Path());
+    S().folderBox.SetTextW(MakeWideText(replaced.Path()));
     countedFrames = 0;
     app_->OnSetupClick(countedWindow, S().buttons[4].Id(), kLeftButtonReleased);
     EXPECT_EQ(framesWhenAsked, 1) << "the free space went up before the question";
     ASSERT_TRUE(S().folderBox.IsAttached()) << "the answer was no";
 
     TempFolder fresh;
-    S().folderBox.SetText(fresh / "LirvoPDF阅读器\\");
+    S().folderBox.SetTextW(MakeWideText(fresh / L"LirvoPDF阅读器\\"));
     countedFrames = 0;
     app_->OnSetupClick(countedWindow, S().buttons[4].Id(), kLeftButtonReleased);
     runtime::SetTimerPeriod(app_->StartupForm(), app_->ProgressTimer(), 0);
@@ -277,7 +363,7 @@ TEST_F(SetupApplicationTest, TheClickOnNextShowsItsDrawingBeforeAQuestionAndTheP
 TEST_F(SetupApplicationTest, ProgressTicksThenTheFinishPage) {
     ToSelectionPage();
     TempFolder temp;
-    InstallInto(temp / "LirvoPDF阅读器\\");
+    InstallInto(temp / L"LirvoPDF阅读器\\");
     for (int tick = 0; tick < 3; ++tick) app_->OnProgressTick();
     EXPECT_EQ(S().progressBar.GetText(), "安装中...3%");
     for (int tick = 3; tick < 99; ++tick) app_->OnProgressTick();
@@ -298,7 +384,7 @@ TEST_F(SetupApplicationTest, ChildFinishPageOfAProgramNamedAsTheReader) {
     if (runtime::OwnFileName() != kReaderFileName) GTEST_SKIP() << "runs in a copy named as the reader only";
     ToSelectionPage();
     TempFolder temp;
-    InstallInto(temp / "LirvoPDF阅读器\\");
+    InstallInto(temp / L"LirvoPDF阅读器\\");
     for (int tick = 0; tick < 100; ++tick) app_->OnProgressTick();
     EXPECT_TRUE(S().checkMarks[6].IsAttached()) << "the sixth check mark";
     EXPECT_TRUE(S().checkMarks[6].Shown());
@@ -309,16 +395,16 @@ TEST_F(SetupApplicationTest, ChildFinishPageOfAProgramNamedAsTheReader) {
 
 TEST(SetupApplicationNamedAsTheReader, ShowsTheSixthCheckMarkInsteadOfTheList) {
     TempFolder temp;
-    char self[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
-    const std::string copy = temp / kReaderFileName;
-    ASSERT_TRUE(::CopyFileA(self, copy.c_str(), FALSE));
-    std::string commandLine =
-        "\"" + copy + "\" --gtest_filter=SetupApplicationTest.ChildFinishPageOfAProgramNamedAsTheReader";
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring copy = temp / kReader;
+    ASSERT_TRUE(::CopyFileW(self, copy.c_str(), FALSE));
+    std::wstring commandLine =
+        L"\"" + copy + L"\" --gtest_filter=SetupApplicationTest.ChildFinishPageOfAProgramNamedAsTheReader";
     ::SetEnvironmentVariableA(testing::kMustRunVariable, "1");
-    STARTUPINFOA startup{sizeof(startup)};
+    STARTUPINFOW startup{sizeof(startup)};
     PROCESS_INFORMATION started{};
-    const BOOL ok = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    const BOOL ok = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                      &startup, &started);
     ::SetEnvironmentVariableA(testing::kMustRunVariable, nullptr);
     ASSERT_TRUE(ok);
@@ -333,23 +419,23 @@ TEST(SetupApplicationNamedAsTheReader, ShowsTheSixthCheckMarkInsteadOfTheList) {
 
 TEST_F(SetupApplicationTest, ClosingAfterTheFilesAreInCompletesTheInstallationWithoutTheLaunch) {
     ComApartment com;
-    const std::string desktopLink = runtime::GetSpecialFolder(3) + "LirvoPDF阅读器.lnk";
+    const std::wstring desktopLink = runtime::GetSpecialFolder(3) + L"LirvoPDF阅读器.lnk";
     lirvo::testing::RemoveTree(desktopLink);
     ToSelectionPage();
     Click(S().checkMarks[1]);  // no desktop shortcut
     TempFolder temp;
-    const std::string folder = temp / "LirvoPDF阅读器\\";
+    const std::wstring folder = temp / L"LirvoPDF阅读器\\";
     InstallInto(folder);
     ASSERT_TRUE(app_->FilesInstalled());
-    ASSERT_TRUE(runtime::PathExists(folder + "ins.zip"));
+    ASSERT_TRUE(runtime::PathExists(folder + L"ins.zip"));
 
     S().setupWindow.Close();  // on the install page
     Pump();
     EXPECT_TRUE(app_->Finished());
-    EXPECT_FALSE(runtime::PathExists(folder + "ins.zip")) << "the archive goes as at the finish";
-    EXPECT_EQ(testing::ReadClassesText(".pdf\\Shell\\Open\\Command"), "\"" + folder + "LirvoPDF阅读器.exe\" \"%1\"");
-    const std::string group = runtime::GetSpecialFolder(5) + "LirvoPDF阅读器";
-    EXPECT_TRUE(runtime::PathExists(group + "\\卸载.lnk")) << "the start-menu group was ticked";
+    EXPECT_FALSE(runtime::PathExists(folder + L"ins.zip")) << "the archive goes as at the finish";
+    EXPECT_EQ(testing::ReadClassesText(L".pdf\\Shell\\Open\\Command"), L"\"" + folder + L"LirvoPDF阅读器.exe\" \"%1\"");
+    const std::wstring group = runtime::GetSpecialFolder(5) + L"LirvoPDF阅读器";
+    EXPECT_TRUE(runtime::PathExists(group + L"\\卸载.lnk")) << "the start-menu group was ticked";
     EXPECT_FALSE(runtime::PathExists(desktopLink)) << "its check mark was cleared";
     lirvo::testing::RemoveTree(group);
     testing::ForgetRecordedAssociation();
@@ -397,7 +483,7 @@ TEST_F(SetupApplicationTest, CancelOnTheSelectionPageClosesBothWindowsAndInstall
 
 TEST_F(SetupApplicationTest, EveryPageWorksFromTheKeyboardInItsReadingOrder) {
     ComApartment com;
-    const std::string desktopLink = runtime::GetSpecialFolder(3) + "LirvoPDF阅读器.lnk";
+    const std::wstring desktopLink = runtime::GetSpecialFolder(3) + L"LirvoPDF阅读器.lnk";
     lirvo::testing::RemoveTree(desktopLink);
     EXPECT_EQ(Focus(), S().buttons[1].Id()) << "welcome: on 立即安装";
     EXPECT_EQ(Order(), std::vector<ObjectHandle>{S().buttons[1].Id()});
@@ -415,8 +501,8 @@ TEST_F(SetupApplicationTest, EveryPageWorksFromTheKeyboardInItsReadingOrder) {
     EXPECT_FALSE(S().options.desktopShortcut);
     TabTo(S().folderBox);
     TempFolder temp;
-    const std::string folder = temp / "LirvoPDF阅读器\\";
-    S().folderBox.SetText(folder);
+    const std::wstring folder = temp / L"LirvoPDF阅读器\\";
+    S().folderBox.SetTextW(MakeWideText(folder));
     Key(VK_RETURN);  // in the folder box: 下一步
     ASSERT_TRUE(app_->FilesInstalled()) << "Enter in the folder box is 下一步";
     runtime::SetTimerPeriod(app_->StartupForm(), app_->ProgressTimer(), 0);
@@ -433,10 +519,10 @@ TEST_F(SetupApplicationTest, EveryPageWorksFromTheKeyboardInItsReadingOrder) {
         << "the options, 完成, 自定义安装";
     Key(VK_ESCAPE);
     EXPECT_TRUE(app_->Finished()) << "Escape closes: the installation completes without the launch";
-    EXPECT_TRUE(runtime::PathExists(folder + "LirvoPDF阅读器.exe"));
+    EXPECT_TRUE(runtime::PathExists(folder + L"LirvoPDF阅读器.exe"));
     EXPECT_FALSE(runtime::PathExists(desktopLink)) << "its check mark was cleared with Space";
-    const std::string group = runtime::GetSpecialFolder(5) + "LirvoPDF阅读器";
-    EXPECT_TRUE(runtime::PathExists(group + "\\卸载.lnk"));
+    const std::wstring group = runtime::GetSpecialFolder(5) + L"LirvoPDF阅读器";
+    EXPECT_TRUE(runtime::PathExists(group + L"\\卸载.lnk"));
     lirvo::testing::RemoveTree(group);
     testing::ForgetRecordedAssociation();
 }
@@ -489,7 +575,7 @@ TEST_F(SetupApplicationTest, AScreenReaderReadsEveryPageAndInstallsByDefaultActi
     ASSERT_TRUE(object) << "WM_GETOBJECT answered with an IAccessible";
     auto read = [&] { return testing::ReadChildren(object.Get()); };
     auto act = [&](const AccessibleChild& child) {
-        EXPECT_EQ(object->accDoDefaultAction(Child(child.id)), S_OK) << std::string(child.name.begin(), child.name.end());
+        EXPECT_EQ(object->accDoDefaultAction(Child(child.id)), S_OK) << Utf8(child.name);
         Pump();
     };
 
@@ -515,11 +601,11 @@ TEST_F(SetupApplicationTest, AScreenReaderReadsEveryPageAndInstallsByDefaultActi
         EXPECT_EQ(child->role, expected.role);
         EXPECT_EQ(child->states & testing::kChangingStates, expected.states);
     }
-    const std::optional<AccessibleChild> freeSpace = Named(page, MakeWideText(FreeSpaceText(kDefaultInstallFolder)).ToWString());
+    const std::optional<AccessibleChild> freeSpace = Named(page, WideFromProgramText(FreeSpaceText(kDefaultInstallFolder)));
     ASSERT_TRUE(freeSpace) << "the free-space label, named by its text";
     EXPECT_EQ(freeSpace->role, ROLE_SYSTEM_STATICTEXT);
     const AccessibleChild box = *Named(page, L"安装位置");
-    EXPECT_EQ(box.value, MakeWideText(kDefaultInstallFolder).ToWString()) << "the edit box's text is its value";
+    EXPECT_EQ(box.value, std::wstring(kDefaultInstallFolder)) << "the edit box's text is its value";
 
     const AccessibleChild desktop = *Named(page, L"创建桌面快捷方式");
     EXPECT_EQ(desktop.defaultAction, L"清除");
@@ -528,7 +614,7 @@ TEST_F(SetupApplicationTest, AScreenReaderReadsEveryPageAndInstallsByDefaultActi
     EXPECT_EQ(testing::ReadChild(object.Get(), desktop.id).states & STATE_SYSTEM_CHECKED, 0);
 
     TempFolder temp;
-    const std::wstring folder = MakeWideText(temp / "LirvoPDF阅读器\\").ToWString();
+    const std::wstring folder = temp / L"LirvoPDF阅读器\\";
     BSTR typed = ::SysAllocString(folder.c_str());
     EXPECT_EQ(object->put_accValue(Child(box.id), typed), S_OK);
     ::SysFreeString(typed);
@@ -562,67 +648,83 @@ TEST_F(SetupApplicationTest, AScreenReaderReadsEveryPageAndInstallsByDefaultActi
     Pump();
     EXPECT_TRUE(app_->Finished());
     EXPECT_EQ(object->accDoDefaultAction(Child(finish->id)), CO_E_OBJNOTCONNECTED) << "the window is gone";
-    lirvo::testing::RemoveTree(runtime::GetSpecialFolder(5) + "LirvoPDF阅读器");
+    lirvo::testing::RemoveTree(runtime::GetSpecialFolder(5) + L"LirvoPDF阅读器");
     testing::ForgetRecordedAssociation();
 }
 
 TEST(InstallFolderRules, WhatIsTakenAndWhatIsRefused) {
     using P = FolderProblem;
     const struct {
-        std::string typed;
+        std::wstring typed;
         P problem;
     } cases[] = {
-        {"", P::Empty},
-        {"C:", P::DriveRoot},
-        {"d:\\", P::DriveRoot},
-        {"C:\\Windows", P::WindowsFolder},
-        {"c:\\WINDOWS\\", P::WindowsFolder},
+        {L"", P::Empty},
+        {L"C:", P::DriveRoot},
+        {L"d:\\", P::DriveRoot},
+        {L"C:\\Windows", P::WindowsFolder},
+        {L"c:\\WINDOWS\\", P::WindowsFolder},
         // Everything below it is the system's too: a 32-bit program's System32
         // is another folder on 64-bit Windows.
-        {"C:\\Windows\\LirvoPDF阅读器", P::WindowsFolder},
-        {"C:\\Windows\\System32\\LirvoPDF阅读器", P::WindowsFolder},
-        {"c:\\windows\\SysWOW64\\x\\", P::WindowsFolder},
-        {"C:\\Windows.old\\x", P::None},
-        {"C:\\WindowsApps\\x", P::None},
-        {"D:\\Tools\\", P::None},
-        {"D:\\Program Files\\LirvoPDF阅读器", P::None},
-        {"LirvoPDF阅读器", P::NotAbsolute},
-        {"\\Program Files\\x", P::NotAbsolute},
-        {"D:Tools", P::NotAbsolute},
-        {"\\\\server\\share\\x", P::NotAbsolute},
-        {"1:\\x", P::NotAbsolute},
-        {"D:\\a<b", P::ForbiddenCharacter},
-        {"D:\\a>b", P::ForbiddenCharacter},
-        {"D:\\a\"b", P::ForbiddenCharacter},
-        {"D:\\a|b", P::ForbiddenCharacter},
-        {"D:\\a?b", P::ForbiddenCharacter},
-        {"D:\\a*b", P::ForbiddenCharacter},
-        {"D:\\a/b", P::ForbiddenCharacter},
-        {"D:\\a:b", P::ForbiddenCharacter},
-        {"D:\\a\tb", P::ForbiddenCharacter},
-        {"D:\\a\x95", P::ForbiddenCharacter},  // a lead byte with nothing after it
-        {"D:\\a\\\\b", P::BadName},
-        {"D:\\con", P::BadName},
-        {"D:\\x\\NUL.txt", P::BadName},
-        {"D:\\COM1", P::BadName},
-        {"D:\\name.", P::BadName},
-        {"D:\\name ", P::BadName},
-        {"D:\\..", P::BadName},
-        {"D:\\" + std::string(kMaxInstallFolderLength, 'a'), P::TooLong},
-        // A double-byte character whose second byte is 0x5C is no backslash.
-        {"D:\\\x95\x5C", P::None},
+        {L"C:\\Windows\\LirvoPDF阅读器", P::WindowsFolder},
+        {L"C:\\Windows\\System32\\LirvoPDF阅读器", P::WindowsFolder},
+        {L"c:\\windows\\SysWOW64\\x\\", P::WindowsFolder},
+        {L"C:\\Windows.old\\x", P::None},
+        {L"C:\\WindowsApps\\x", P::None},
+        {L"D:\\Tools\\", P::None},
+        {L"D:\\Program Files\\LirvoPDF阅读器", P::None},
+        // No code page stands in the way: names that code page 936 (or the
+        // system's) cannot hold are folders like any other.
+        {L"D:\\Zo\u00EB\\LirvoPDF阅读器", P::None},
+        {L"D:\\\uD55C\uAD6D\uC5B4", P::None},
+        {L"D:\\\U00020000", P::None},  // a surrogate pair is one whole character
+        {L"LirvoPDF阅读器", P::NotAbsolute},
+        {L"\\Program Files\\x", P::NotAbsolute},
+        {L"D:Tools", P::NotAbsolute},
+        {L"\\\\server\\share\\x", P::NotAbsolute},
+        {L"1:\\x", P::NotAbsolute},
+        {L"D:\\a<b", P::ForbiddenCharacter},
+        {L"D:\\a>b", P::ForbiddenCharacter},
+        {L"D:\\a\"b", P::ForbiddenCharacter},
+        {L"D:\\a|b", P::ForbiddenCharacter},
+        {L"D:\\a?b", P::ForbiddenCharacter},
+        {L"D:\\a*b", P::ForbiddenCharacter},
+        {L"D:\\a/b", P::ForbiddenCharacter},
+        {L"D:\\a:b", P::ForbiddenCharacter},
+        {L"D:\\a\tb", P::ForbiddenCharacter},
+        // Half a surrogate pair is no character: at the end, with a second
+        // half and no first, or the halves the wrong way round.
+        {L"D:\\a\xD800", P::ForbiddenCharacter},
+        {L"D:\\a\xD800\\b", P::ForbiddenCharacter},
+        {L"D:\\a\xDC00" L"b", P::ForbiddenCharacter},
+        {L"D:\\a\xDC00\xD800", P::ForbiddenCharacter},
+        {L"D:\\a\\\\b", P::BadName},
+        {L"D:\\con", P::BadName},
+        {L"D:\\x\\NUL.txt", P::BadName},
+        {L"D:\\COM1", P::BadName},
+        {L"D:\\name.", P::BadName},
+        {L"D:\\name ", P::BadName},
+        {L"D:\\..", P::BadName},
+        {L"D:\\" + std::wstring(kMaxInstallFolderLength, L'a'), P::TooLong},
+        // Characters that hold a 0x5C byte are no backslash: 昞 is 95 5C in
+        // GBK, 屜 is 5C 5C in UTF-16, and ¥ is the backslash of code page 932.
+        {L"D:\\\u661E", P::None},
+        {L"D:\\\u5C5C", P::None},
+        {L"D:\\a\u00A5", P::None},
     };
     for (const auto& c : cases) {
-        const std::string folder = WithTrailingBackslash(c.typed, runtime::IsGbkLeadByte);
-        EXPECT_EQ(CheckInstallFolder(folder, "C:\\windows\\", runtime::IsGbkLeadByte), c.problem) << c.typed;
-        const std::string message = FolderProblemMessage(c.problem, c.typed);
-        EXPECT_EQ(message.empty(), c.problem == P::None) << c.typed;
+        const std::wstring folder = WithTrailingBackslash(c.typed);
+        EXPECT_EQ(CheckInstallFolder(folder, L"C:\\windows\\"), c.problem) << Utf8(c.typed);
+        const std::wstring message = FolderProblemMessage(c.problem, c.typed);
+        EXPECT_EQ(message.empty(), c.problem == P::None) << Utf8(c.typed);
     }
-    EXPECT_EQ(WithTrailingBackslash("D:\\\x95\x5C", runtime::IsGbkLeadByte), "D:\\\x95\x5C\\");
+    EXPECT_EQ(WithTrailingBackslash(L"D:\\\u661E"), L"D:\\\u661E\\");
+    EXPECT_EQ(WithTrailingBackslash(L"D:\\\u5C5C"), L"D:\\\u5C5C\\");
+    EXPECT_EQ(WithTrailingBackslash(L"D:\\a\u00A5"), L"D:\\a\u00A5\\");
     // What the folder dialog's choice becomes.
-    EXPECT_EQ(InstallFolderInside("D:\\"), "D:\\LirvoPDF阅读器\\") << "no doubled backslash";
-    EXPECT_EQ(InstallFolderInside("D:\\Tools"), "D:\\Tools\\LirvoPDF阅读器\\");
-    EXPECT_EQ(WithTrailingBackslash("D:\\x\\", runtime::IsGbkLeadByte), "D:\\x\\");
+    EXPECT_EQ(InstallFolderInside(L"D:\\"), L"D:\\LirvoPDF阅读器\\") << "no doubled backslash";
+    EXPECT_EQ(InstallFolderInside(L"D:\\Tools"), L"D:\\Tools\\LirvoPDF阅读器\\");
+    EXPECT_EQ(InstallFolderInside(L"D:\\\uD55C\uAD6D\uC5B4"), L"D:\\\uD55C\uAD6D\uC5B4\\LirvoPDF阅读器\\");
+    EXPECT_EQ(WithTrailingBackslash(L"D:\\x\\"), L"D:\\x\\");
 }
 
 }  // namespace

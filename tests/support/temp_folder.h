@@ -1,6 +1,6 @@
 #pragma once
 // A fresh folder under the Windows temporary folder, removed with everything
-// in it when the owner goes away. Paths are ANSI texts like the program's.
+// in it when the owner goes away. Paths are UTF-16 like the program's.
 
 #include <string>
 
@@ -14,15 +14,18 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     // The folder, without a trailing backslash.
-    const std::string& Path() const { return path_; }
+    const std::wstring& Path() const { return path_; }
     // A path inside the folder.
-    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+    std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
 
 private:
-    std::string path_;
+    std::wstring path_;
 };
 
 // Removes a file or a folder tree; read-only files included.
-void RemoveTree(const std::string& path);
+void RemoveTree(const std::wstring& path);
+
+// UTF-8 of a path or message, for test output.
+std::string Utf8(const std::wstring& text);
 
 }  // namespace lirvo::testing

@@ -1,12 +1,21 @@
 #include "tests/support/zip_fixture.h"
 
+#include <cstdio>
+
 #include <zip.h>
 #include <zlib.h>
 
 namespace lirvo::testing {
 
-bool WriteZipFixture(const std::string& path, const std::vector<ZipFixtureEntry>& entries) {
-    zipFile archive = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+bool WriteZipFixture(const std::wstring& path, const std::vector<ZipFixtureEntry>& entries) {
+    // The library's own open takes a narrow path: the file is opened by its
+    // UTF-16 name instead, whatever the code page.
+    zlib_filefunc64_def files{};
+    fill_fopen64_filefunc(&files);
+    files.zopen64_file = [](voidpf, const void* name, int) -> voidpf {
+        return ::_wfopen(static_cast<const wchar_t*>(name), L"wb");
+    };
+    zipFile archive = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &files);
     if (!archive) return false;
     bool ok = true;
     for (const ZipFixtureEntry& entry : entries) {
@@ -15,8 +24,10 @@ bool WriteZipFixture(const std::string& path, const std::vector<ZipFixtureEntry>
         info.external_fa = entry.attributes;
         const bool raw = entry.statedSize.has_value();
         const int method = (entry.deflate || raw) ? Z_DEFLATED : 0;
-        ok = ok && zipOpenNewFileInZip2(archive, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                        Z_DEFAULT_COMPRESSION, raw ? 1 : 0) == ZIP_OK;
+        ok = ok && zipOpenNewFileInZip4_64(archive, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
+                                           Z_DEFAULT_COMPRESSION, raw ? 1 : 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                                           Z_DEFAULT_STRATEGY, nullptr, 0, 0, entry.utf8Name ? 1u << 11 : 0u,
+                                           0) == ZIP_OK;
         if (!entry.data.empty())
             ok = ok && zipWriteInFileInZip(archive, entry.data.data(), static_cast<unsigned>(entry.data.size())) ==
                            ZIP_OK;

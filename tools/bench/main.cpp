@@ -31,17 +31,18 @@
 
 #include "resources/builtin_skin_data.h"
 #include "resources/setup_data.h"
+#include "platform/com_ptr.h"
+#include "platform/program_text.h"
+#include "platform/unique_handle.h"
 #include "runtime/archive_component.h"
 #include "runtime/files.h"
 #include "runtime/startup_trace.h"
 #include "setup/setup_application.h"
 #include "skin/controls/edit_box.h"
 #include "skin/controls/skin_control.h"
-#include "platform/com_ptr.h"
 #include "skin/core/image_from_bytes.h"
 #include "skin/core/skin_database.h"
 #include "skin/core/toolkit.h"
-#include "platform/unique_handle.h"
 #include "skin/window/skin_window.h"
 #include "skin/window/frame_presented.h"
 #include "skin/window/surface.h"
@@ -140,6 +141,15 @@ void Report(const Figure& figure) {
     if (figure.difference) std::printf(" difference=%.3f", measured);
     if (figure.bar) std::printf(" bar=%.2f", *figure.bar);
     std::printf(" unit=%s verdict=%s\n", figure.unit, verdict);
+}
+
+// A message of the program's, for the console.
+std::string Utf8(const std::wstring& text) {
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 1u, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(std::char_traits<char>::length(utf8.c_str()));
+    return utf8;
 }
 
 [[noreturn]] void Fail(const std::string& why) {
@@ -286,7 +296,7 @@ std::string InflateAndWrite(const std::string& archive, const std::string& folde
 
 void BenchExtraction() {
     const std::string archive = TempPath("payload", 0, ".zip");
-    runtime::WriteFile(archive, Payload());
+    runtime::WriteFile(WideFromProgramText(archive), Payload());
     const FileRecords expected = ArchiveRecords(archive);
     Pairs pairs;
     runtime::ArchiveComponent component;
@@ -301,7 +311,9 @@ void BenchExtraction() {
         std::int32_t result = 0;
         std::string floorFailure;
         const auto timeProgram = [&] {
-            return TimeOnce([&] { result = runtime::ExtractArchive(component, archive, a); });
+            return TimeOnce([&] {
+                result = runtime::ExtractArchive(component, WideFromProgramText(archive), WideFromProgramText(a));
+            });
         };
         const auto timeFloor = [&] { return TimeOnce([&] { floorFailure = InflateAndWrite(archive, b); }); };
         // Which goes first alternates: the second finds the first one's
@@ -316,7 +328,7 @@ void BenchExtraction() {
         // warms neither side's caches for the other.
         if (result != 1)
             Fail("extraction: the program's extraction gave " + std::to_string(result) + " (" +
-                 component.LastFailure().path + ", system error " +
+                 Utf8(component.LastFailure().path) + ", system error " +
                  std::to_string(component.LastFailure().systemError) + ")");
         if (!floorFailure.empty()) Fail("extraction: the floor failed at " + floorFailure);
         CheckExtracted("the program", expected, a);
@@ -339,13 +351,14 @@ public:
             ::DeleteFileA(traceFile.c_str());
             ::DeleteFileA((traceFile + ".partial").c_str());
         }
-        ::SetEnvironmentVariableA(runtime::kStartupTraceVariable, traceFile.empty() ? nullptr : traceFile.c_str());
+        const std::wstring trace = WideFromProgramText(traceFile);
+        ::SetEnvironmentVariableW(runtime::kStartupTraceVariable, trace.empty() ? nullptr : trace.c_str());
         std::wstring line = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
         STARTUPINFOW startup{sizeof(startup)};
         PROCESS_INFORMATION info{};
         const bool started =
             ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
-        ::SetEnvironmentVariableA(runtime::kStartupTraceVariable, nullptr);
+        ::SetEnvironmentVariableW(runtime::kStartupTraceVariable, nullptr);
         if (!started) Fail("cannot start a program, system error " + std::to_string(::GetLastError()));
         process_.Reset(info.hProcess);
         ::CloseHandle(info.hThread);
@@ -681,7 +694,7 @@ void BenchHover(SkinWindow& window, ImageButton& install) {
 // and selection pages, and one frame of a button's fade.
 void BenchPainting() {
     static setup::SetupApplication* const app = new setup::SetupApplication;  // lives on with its window
-    app->tellUser = [](const std::string&) {};
+    app->tellUser = [](const std::wstring&) {};
     app->Start();
     setup::SetupState& s = app->State();
     SkinWindow& window = s.setupWindow;
@@ -931,7 +944,7 @@ void BenchPageChange() {
     PageChangeFloor floor;
     const FileRecords payload = [] {
         const std::string archive = TempPath("page-payload", 0, ".zip");
-        runtime::WriteFile(archive, Payload());
+        runtime::WriteFile(WideFromProgramText(archive), Payload());
         FileRecords records = ArchiveRecords(archive);
         ::DeleteFileA(archive.c_str());
         return records;
@@ -947,9 +960,11 @@ void BenchPageChange() {
     };
     for (int run = 0; run < 11; ++run) {
         auto* const app = new setup::SetupApplication;  // lives on with its window
-        app->tellUser = [](const std::string& message) { Fail("page change: the setup program said: " + message); };
-        app->askUser = [](const std::string& question) -> bool {
-            Fail("page change: the setup program asked: " + question);
+        app->tellUser = [](const std::wstring& message) {
+            Fail("page change: the setup program said: " + Utf8(message));
+        };
+        app->askUser = [](const std::wstring& question) -> bool {
+            Fail("page change: the setup program asked: " + Utf8(question));
         };
         app->Start();
         setup::SetupState& s = app->State();
@@ -976,7 +991,8 @@ void BenchPageChange() {
             }, installHandled);
         }, [&] {
             return TimeOnce([&] {
-                if (!runtime::WriteFile(floorArchive, Payload())) floorFailure = "cannot write the archive";
+                if (!runtime::WriteFile(WideFromProgramText(floorArchive), Payload()))
+                    floorFailure = "cannot write the archive";
                 else floorFailure = InflateAndWrite(floorArchive, floorFolder);
                 floor.LoadPicture(InstallImage());
                 floor.CrossFade(kCrossFadeSteps);

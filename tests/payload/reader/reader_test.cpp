@@ -23,9 +23,9 @@ struct ReaderWindow {
 };
 
 // Starts the reader, waits for its window, reads it and closes it again.
-ReaderWindow RunReader(const std::string& folder, const std::wstring& arguments) {
+ReaderWindow RunReader(const std::wstring& folder, const std::wstring& arguments) {
     testing::RunningProgram reader;
-    testing::Start(reader, Wide(folder + "\\" + std::string(payload::kReader.ansiName)), arguments);
+    testing::Start(reader, folder + L"\\" + std::wstring(payload::kReader.wideName), arguments);
     EXPECT_TRUE(reader.started);
     if (!reader.started) return {};
     HWND window = testing::WaitForWindow(reader, L"LirvoPdfReaderWindow");
@@ -46,9 +46,9 @@ protected:
 TEST_F(ReaderTest, ReportsTheDocumentGivenOnItsCommandLine) {
     std::string pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
     pdf.resize(2000, '\n');
-    ASSERT_TRUE(WriteWholeFile(folder_ / "年度 报告.pdf", ByteArray(pdf.begin(), pdf.end())));
-    ASSERT_TRUE(WriteWholeFile(folder_ / "照片.pdf", ByteArray{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}));
-    const std::wstring folder = Wide(folder_.Path());
+    ASSERT_TRUE(WriteWholeFile(folder_ / L"年度 报告.pdf", ByteArray(pdf.begin(), pdf.end())));
+    ASSERT_TRUE(WriteWholeFile(folder_ / L"照片.pdf", ByteArray{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}));
+    const std::wstring folder = folder_.Path();
     const std::wstring folderName = folder.substr(folder.find_last_of(L'\\') + 1);
 
     const struct {
@@ -76,9 +76,9 @@ TEST_F(ReaderTest, ReportsTheDocumentGivenOnItsCommandLine) {
 
 TEST_F(ReaderTest, NamesAMissingSupportLibrary) {
     for (const auto& library : {payload::kInterfaceExtension, payload::kCoreLibrary}) {
-        const std::string path = folder_ / std::string(library.ansiName);
+        const std::wstring path = folder_ / std::wstring(library.wideName);
         const ByteArray kept = ReadWholeFile(path).value_or(ByteArray{});
-        ASSERT_TRUE(::DeleteFileA(path.c_str()));
+        ASSERT_TRUE(::DeleteFileW(path.c_str()));
         const ReaderWindow seen = RunReader(folder_.Path(), L"");
         EXPECT_EQ(seen.report, L"无法加载支持库“" + std::wstring(library.wideName) + L"”。请重新安装 LirvoPDF阅读器。");
         ASSERT_TRUE(WriteWholeFile(path, kept));
@@ -95,7 +95,7 @@ namespace {
 // documents' icon, and the start-menu shortcut to the uninstaller shows its.
 TEST_F(ReaderTest, ProgramsCarryTheIconsTheShellShows) {
     for (const auto& program : {payload::kReader, payload::kUninstaller}) {
-        const std::wstring path = Wide(folder_ / std::string(program.ansiName));
+        const std::wstring path = folder_ / std::wstring(program.wideName);
         EXPECT_GE(::ExtractIconExW(path.c_str(), -1, nullptr, nullptr, 0), 1u) << program.ansiName;
         HICON large = nullptr;
         ASSERT_EQ(::ExtractIconExW(path.c_str(), 0, &large, nullptr, 1), 1u) << program.ansiName;

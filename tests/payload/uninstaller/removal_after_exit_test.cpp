@@ -32,16 +32,15 @@ TEST(RemovalAfterExitTest, WaitsForTheUninstallerHoweverLongItRuns) {
     // What an uninstall leaves: the folder with the uninstaller alone in it,
     // and the uninstaller's copy in the temporary folder.
     testing::TempFolder temp;
-    const std::string folderAnsi = temp / std::string("LirvoPDF阅读器");
-    ASSERT_TRUE(::CreateDirectoryA(folderAnsi.c_str(), nullptr));
-    ASSERT_TRUE(testing::ExtractPayload(folderAnsi));
-    const std::wstring folder = Wide(folderAnsi);
+    const std::wstring folder = temp / L"LirvoPDF阅读器";
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(testing::ExtractPayload(folder));
     for (const auto& file : payload::kPayloadFiles) {
         if (file.wideName == payload::kUninstaller.wideName) continue;
         ASSERT_TRUE(::DeleteFileW((folder + L"\\" + std::wstring(file.wideName)).c_str()));
     }
     const std::wstring uninstaller = folder + L"\\" + std::wstring(payload::kUninstaller.wideName);
-    const std::wstring copy = Wide(temp / "LirvoUninstall-copy.exe");
+    const std::wstring copy = temp / L"LirvoUninstall-copy.exe";
     ASSERT_TRUE(::CopyFileW(uninstaller.c_str(), copy.c_str(), TRUE));
 
     // The uninstaller's stand-in: this test program, started suspended, so

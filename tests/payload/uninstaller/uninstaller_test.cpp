@@ -155,10 +155,10 @@ protected:
     void SetUp() override {
         ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         ClearAssociation();
-        folderAnsi_ = temp_ / std::string("LirvoPDF阅读器");
-        ASSERT_TRUE(::CreateDirectoryA(folderAnsi_.c_str(), nullptr));
-        ASSERT_TRUE(testing::ExtractPayload(folderAnsi_));
-        folder_ = Wide(folderAnsi_) + L"\\";
+        const std::wstring folder = temp_ / L"LirvoPDF阅读器";
+        ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+        ASSERT_TRUE(testing::ExtractPayload(folder));
+        folder_ = folder + L"\\";
         reader_ = folder_ + std::wstring(payload::kReader.wideName);
         uninstaller_ = folder_ + std::wstring(payload::kUninstaller.wideName);
         desktopLink_ = ShellFolder(CSIDL_DESKTOPDIRECTORY) + std::wstring(payload::kShortcutName);
@@ -230,7 +230,6 @@ protected:
     }
 
     testing::TempFolder temp_;
-    std::string folderAnsi_;
     std::wstring folder_, reader_, uninstaller_, desktopLink_, group_;
 };
 
@@ -280,7 +279,7 @@ TEST_F(UninstallerTest, LeavesWhatIsNotItsOwn) {
     // The user's file in the install folder and in the start-menu folder, a
     // desktop shortcut of the same name that leads to another copy, and a
     // .pdf association that another program took over since.
-    ASSERT_TRUE(WriteWholeFile(folderAnsi_ + "\\我的笔记.txt", ByteArray{'n', 'o', 't', 'e'}));
+    ASSERT_TRUE(WriteWholeFile(folder_ + L"我的笔记.txt", ByteArray{'n', 'o', 't', 'e'}));
     const std::wstring userFile = group_ + std::wstring(kGroupUserFile);
     ::CloseHandle(::CreateFileW(userFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
     const std::wstring otherCopy = L"D:\\其他\\LirvoPDF阅读器.exe";
@@ -311,10 +310,10 @@ TEST_F(UninstallerTest, TheRecordGoesWithTheCopyThatOwnsPdf) {
     RecordPreviousClass(L"pdffile");
     Associate(reader_);
     testing::TempFolder secondTemp;
-    const std::string secondAnsi = secondTemp / std::string("LirvoPDF阅读器");
-    ASSERT_TRUE(::CreateDirectoryA(secondAnsi.c_str(), nullptr));
-    ASSERT_TRUE(testing::ExtractPayload(secondAnsi));
-    const std::wstring second = Wide(secondAnsi) + L"\\";
+    const std::wstring secondFolder = secondTemp / L"LirvoPDF阅读器";
+    ASSERT_TRUE(::CreateDirectoryW(secondFolder.c_str(), nullptr));
+    ASSERT_TRUE(testing::ExtractPayload(secondFolder));
+    const std::wstring second = secondFolder + L"\\";
     const std::wstring secondReader = second + std::wstring(payload::kReader.wideName);
     const std::wstring secondUninstaller = second + std::wstring(payload::kUninstaller.wideName);
     MakeShortcut(desktopLink_, secondReader);

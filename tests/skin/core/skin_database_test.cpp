@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/program_text.h"
 #include "skin/core/file_io.h"
 #include "tests/support/temp_folder.h"
 
@@ -11,6 +12,12 @@ namespace lirvo {
 namespace {
 
 using testing::TempFolder;
+
+// A skin file's path is program text (GBK), read as such on every system:
+// "皮肤.qsk" is found by its name under code pages 1252, 950 and 932 too.
+std::string InFolder(const TempFolder& folder, const std::string& name) {
+    return ProgramTextFromWide(folder.Path()) + "\\" + name;
+}
 
 ByteArray Bytes(std::initializer_list<int> values) {
     ByteArray bytes;
@@ -60,7 +67,7 @@ TEST(SkinDatabaseFormat, RecordsAreWrittenFieldByField) {
 TEST(SkinDatabaseFormat, FileAndBytesRoundTripExactly) {
     TempFolder folder;
     const SkinDatabase original = SampleDatabase();
-    const std::string path = folder / "皮肤.qsk";
+    const std::string path = InFolder(folder, "皮肤.qsk");
     ASSERT_TRUE(original.SaveToFile(path));
 
     const auto onDisk = ReadWholeFile(path);
@@ -80,9 +87,9 @@ TEST(SkinDatabaseFormat, FileAndBytesRoundTripExactly) {
 
 TEST(SkinDatabaseFormat, ReadOnlySkinFileLoads) {
     TempFolder folder;
-    const std::string path = folder / "readonly.qsk";
+    const std::string path = InFolder(folder, "readonly.qsk");
     ASSERT_TRUE(SampleDatabase().SaveToFile(path));
-    ASSERT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(::SetFileAttributesW(WideFromProgramText(path).c_str(), FILE_ATTRIBUTE_READONLY));
 
     SkinDatabase database;
     EXPECT_TRUE(database.LoadFromFile(path));
@@ -92,9 +99,9 @@ TEST(SkinDatabaseFormat, ReadOnlySkinFileLoads) {
 TEST(SkinDatabaseFormat, FileFailuresAreReported) {
     TempFolder folder;
     SkinDatabase database = SampleDatabase();
-    EXPECT_FALSE(database.LoadFromFile(folder / "missing.qsk"));
+    EXPECT_FALSE(database.LoadFromFile(InFolder(folder, "missing.qsk")));
     EXPECT_EQ(database.Count(), 3);
-    EXPECT_FALSE(database.SaveToFile(folder / "no-such-folder\\skin.qsk"));
+    EXPECT_FALSE(database.SaveToFile(InFolder(folder, "no-such-folder\\skin.qsk")));
 }
 
 // A database whose stored counts and lengths can be bent in each test.
@@ -154,7 +161,7 @@ TEST(SkinDatabaseLoad, EveryTruncationIsRejected) {
         EXPECT_EQ(fromBytes.GetHeaderText(), "kept");
 
         if (size % 7 == 0) {  // files go through the same checks; a sample keeps the test quick
-            const std::string path = folder / ("cut" + std::to_string(size));
+            const std::string path = InFolder(folder, "cut" + std::to_string(size));
             ASSERT_TRUE(WriteWholeFile(path, truncated));
             SkinDatabase fromFile;
             EXPECT_FALSE(fromFile.LoadFromFile(path)) << "file of size " << size;
