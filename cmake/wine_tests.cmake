@@ -27,7 +27,8 @@ separate_arguments(LIRVO_KNOWN_CODE_PAGES UNIX_COMMAND "${LIRVO_KNOWN_CODE_PAGES
 # under each code page, as TARGET_cpN in a prefix of that ANSI code page
 # (LIRVO_CODE_PAGE, see scripts/wine/env.sh). Each prefix has a user profile
 # of its own, so "wine_user_profile" becomes a lock of that code page's
-# profile; the display and the clipboard are shared, so other locks stay.
+# profile, with "screen" beside it; the display and the clipboard are
+# shared, so other locks stay.
 function(lirvo_add_code_page_runs target)
     cmake_parse_arguments(ARG "" "FILTER" "CODE_PAGES;RESOURCE_LOCK" ${ARGN})
     if(ARG_UNPARSED_ARGUMENTS OR NOT ARG_CODE_PAGES OR NOT ARG_FILTER)
@@ -45,9 +46,15 @@ function(lirvo_add_code_page_runs target)
             # 936 runs in the tree's own prefix, whose profile the other tests share.
             if(lock STREQUAL "wine_user_profile" AND NOT code_page STREQUAL "936")
                 set(lock wine_user_profile_cp${code_page})
+                # In the usual prefix the profile's lock also kept these tests
+                # apart from the walkthrough, whose real clicks and keys go to
+                # whatever window is under them on the shared display; in a
+                # prefix of their own they need the display's lock for that.
+                list(APPEND locks screen)
             endif()
             list(APPEND locks ${lock})
         endforeach()
+        list(REMOVE_DUPLICATES locks)
         set(name ${target}_cp${code_page})
         add_test(NAME ${name}
             COMMAND ${LIRVO_WINE_RUN} $<TARGET_FILE:${target}> --gtest_color=no

@@ -19,19 +19,20 @@ std::optional<std::wstring> Decode(std::string_view bytes, UINT codePage, DWORD 
 }
 
 // Code page 936 is a double-byte code page, so the best-fit switch and the
-// used-default report are both allowed (they are not for UTF-8).
-std::optional<std::string> Encode(std::wstring_view wide, bool& lost) {
+// used-default report are both allowed (they are not for UTF-8). Units the
+// code page cannot hold become a zero byte.
+std::optional<std::string> Encode(std::wstring_view wide, DWORD flags, bool& lost) {
     lost = false;
     if (wide.empty()) return std::string();
     const int units = static_cast<int>(wide.size());
     const char zero[2] = {0, 0};
     BOOL usedDefault = FALSE;
-    const int length = ::WideCharToMultiByte(kProgramCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), units, nullptr, 0,
-                                             zero, &usedDefault);
+    const int length =
+        ::WideCharToMultiByte(kProgramCodePage, flags, wide.data(), units, nullptr, 0, zero, &usedDefault);
     if (length <= 0) return std::nullopt;
     std::string text(static_cast<std::size_t>(length), '\0');
-    if (::WideCharToMultiByte(kProgramCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), units, text.data(), length, zero,
-                              &usedDefault) != length)
+    if (::WideCharToMultiByte(kProgramCodePage, flags, wide.data(), units, text.data(), length, zero, &usedDefault) !=
+        length)
         return std::nullopt;
     lost = usedDefault != FALSE;
     return text;
@@ -45,7 +46,7 @@ std::wstring WideFromProgramText(std::string_view text) {
 
 std::string ProgramTextFromWide(std::wstring_view text) {
     bool lost = false;
-    std::string converted = Encode(UpToZero(text), lost).value_or(std::string());
+    std::string converted = Encode(UpToZero(text), 0, lost).value_or(std::string());
     // What the code page could not hold became a zero byte: the text ends there.
     converted.resize(converted.find('\0') == std::string::npos ? converted.size() : converted.find('\0'));
     return converted;
@@ -54,7 +55,7 @@ std::string ProgramTextFromWide(std::wstring_view text) {
 std::optional<std::string> ExactProgramText(std::wstring_view text) {
     if (text.find(L'\0') != std::wstring_view::npos) return std::nullopt;
     bool lost = false;
-    std::optional<std::string> converted = Encode(text, lost);
+    std::optional<std::string> converted = Encode(text, WC_NO_BEST_FIT_CHARS, lost);
     if (!converted || lost) return std::nullopt;
     return converted;
 }

@@ -24,9 +24,10 @@ constexpr bool IsProgramLeadByte(std::uint8_t byte) { return byte >= 0x81 && byt
 // The UTF-16 form of a program text up to its first zero byte.
 std::wstring WideFromProgramText(std::string_view text);
 
-// The program-text form of a wide text up to its first zero unit. It ends at
-// the first unit that code page 936 cannot hold, so that nothing stands in
-// for a character silently.
+// The program-text form of a wide text up to its first zero unit, as the
+// toolkit's texts are converted: the system's best fit may stand in for a
+// character 936 lacks, and the text ends at the first unit it cannot place.
+// Never for paths.
 std::string ProgramTextFromWide(std::wstring_view text);
 
 // The program-text form of the whole wide text, or nothing when a unit has no

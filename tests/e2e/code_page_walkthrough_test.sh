@@ -37,19 +37,7 @@ rm -rf "$d_drive"
 mkdir -p "$d_drive"
 ln -sfn "$d_drive" "$WINEPREFIX/dosdevices/d:"
 
-passed=0
-failed=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $what"
-    fi
-}
-equals() { [ "$1" = "$2" ] || { echo "    got '$1', expected '$2'"; return 1; }; }
+. "$root/tests/e2e/checks.sh"
 exported=$(mktemp --suffix=.reg)
 trap 'stop_xvfb; rm -f "$exported"' EXIT
 reg_value() { # ROOT\KEY [VALUE]: the data of the value, or nothing
@@ -123,5 +111,4 @@ check "after uninstalling, setup's open command is gone" equals "$(class_value '
 check "the reader in the typed folder stays, as it is another installation" \
     test -s "$d_drive/软件/LirvoPDF/LirvoPDF阅读器.exe"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish_checks

@@ -41,18 +41,7 @@ start_menu=$(find "$drive_c/users" -maxdepth 6 -type d -name 'Start Menu' | head
 group="$start_menu/LirvoPDF阅读器"
 reader_windows='C:\Program Files\LirvoPDF阅读器\LirvoPDF阅读器.exe'
 
-passed=0
-failed=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $what"
-    fi
-}
+. "$root/tests/e2e/checks.sh"
 reg_value() { # KEY [VALUE]: the data of the value, or nothing
     local args=(/ve)
     [ -z "${2:-}" ] || args=(/v "$2")
@@ -61,7 +50,6 @@ reg_value() { # KEY [VALUE]: the data of the value, or nothing
 }
 no_association() { [ -z "$(reg_value '.pdf\Shell\Open\Command')" ] && [ -z "$(reg_value '..pdf')" ]; }
 link_target() { python3 "$root/tests/e2e/lnk_target.py" "$1" 2>/dev/null; }
-equals() { [ "$1" = "$2" ] || { echo "    got '$1', expected '$2'"; return 1; }; }
 # The reader's window, if setup started one.
 reader_window() {
     local reader= _
@@ -254,5 +242,4 @@ check "screen reader: .pdf opens the installed reader" \
 check "screen reader: the desktop shortcut points to the reader" equals "$(link_target "$desktop_link")" "$reader_windows"
 check "screen reader: no reader starts, the launch was cleared" test -z "$(reader_window 30)"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish_checks

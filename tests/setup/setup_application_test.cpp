@@ -146,10 +146,22 @@ TEST_F(SetupApplicationTest, TheMessageBoxReadsAsChineseWhateverTheSystemsCodePa
     app_->tellUser = nullptr;  // the real message box
     std::atomic<bool> done = false;
     std::wstring caption, words;
+    // The box is this thread's; any other dialog on the display is not ours.
+    const DWORD thread = ::GetCurrentThreadId();
     std::thread reader([&] {
         for (int attempt = 0; attempt < 200 && !done; ++attempt, ::Sleep(50)) {
-            const HWND box = ::FindWindowW(L"#32770", nullptr);
-            if (!box || ::GetWindowThreadProcessId(box, nullptr) == 0) continue;
+            HWND box = nullptr;
+            ::EnumThreadWindows(
+                thread,
+                [](HWND window, LPARAM found) {
+                    wchar_t name[16] = {};
+                    ::GetClassNameW(window, name, 16);
+                    if (std::wstring(name) != L"#32770" || !::IsWindowVisible(window)) return TRUE;
+                    *reinterpret_cast<HWND*>(found) = window;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&box));
+            if (!box) continue;
             wchar_t text[512] = {};
             ::GetWindowTextW(box, text, 512);
             caption = text;
