@@ -137,6 +137,14 @@ protected:
     bool answer_ = false;
 };
 
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(window, name, 16);
+    if (std::wstring(name) != L"#32770" || !::IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 // The message box itself, as the user sees it: its caption and its words
 // are the program's Chinese on every system. Under code page 1252 they were
 // Latin mojibake around the system's own words. The suite runs this in
@@ -151,16 +159,7 @@ TEST_F(SetupApplicationTest, TheMessageBoxReadsAsChineseWhateverTheSystemsCodePa
     std::thread reader([&] {
         for (int attempt = 0; attempt < 200 && !done; ++attempt, ::Sleep(50)) {
             HWND box = nullptr;
-            ::EnumThreadWindows(
-                thread,
-                [](HWND window, LPARAM found) {
-                    wchar_t name[16] = {};
-                    ::GetClassNameW(window, name, 16);
-                    if (std::wstring(name) != L"#32770" || !::IsWindowVisible(window)) return TRUE;
-                    *reinterpret_cast<HWND*>(found) = window;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&box));
+            ::EnumThreadWindows(thread, FindMessageBox, reinterpret_cast<LPARAM>(&box));
             if (!box) continue;
             wchar_t text[512] = {};
             ::GetWindowTextW(box, text, 512);
