@@ -7,7 +7,7 @@
 namespace lirvo::runtime {
 namespace {
 
-constexpr wchar_t kFormClass[] = L"Lirvo.Runtime.Form";
+constexpr const wchar_t* kFormClass = kFormClassName;
 // Links a form's window to its Form object.
 constexpr wchar_t kFormProperty[] = L"Lirvo.Runtime.Form";
 // Timer ids of the runtime's components sit far above the small ids that
@@ -107,6 +107,9 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOVE:
             if (onMoved) onMoved(*this);
             break;
+        case WM_ENDSESSION:
+            if (wParam && onSessionEnding) onSessionEnding(*this);
+            return 0;
         case WM_DESTROY:
             OnDestroyed();
             break;

@@ -16,6 +16,9 @@
 
 namespace lirvo::runtime {
 
+// The window class of every form's window.
+inline constexpr wchar_t kFormClassName[] = L"Lirvo.Runtime.Form";
+
 class Form;
 
 // A timer component of a form. Its period is set with SetTimerPeriod; while
@@ -73,6 +76,10 @@ public:
     std::function<void(Form&)> onCreated;
     std::function<void(Form&)> onCloseRequested;
     std::function<void(Form&)> onMoved;
+    // The session ends (log-off, shut-down, a restart for updates): the
+    // system ends the process soon after this returns, so whatever must be
+    // done is done here, without asking anyone.
+    std::function<void(Form&)> onSessionEnding;
 
     HWND WindowHandle() const { return window_; }
 

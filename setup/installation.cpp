@@ -16,6 +16,7 @@
 #include "runtime/text_ops.h"
 #include "runtime/zip_directory.h"
 #include "setup/byte_size.h"
+#include "setup/install_recovery.h"
 #include "setup/reader_files.h"
 #include "setup/reader_launch.h"
 
@@ -43,15 +44,38 @@ std::wstring AsideName(const std::wstring& path) {
 
 using runtime::IsFile;
 
-// The files an installation touches and how to take it back.
+std::function<void(std::wstring_view step)>& StepObserver() {
+    static std::function<void(std::wstring_view step)> observer;
+    return observer;
+}
+
+// Tells the observer, if there is one, what is about to change.
+void Step(std::wstring_view step) {
+    if (StepObserver()) StepObserver()(step);
+}
+
+// The files an installation touches and how to take it back. Every change is
+// written into the journal before it is made (see install_journal.h), so
+// that the next run of setup can finish or take back an installation that
+// this process did not live to.
 class InstallUndo {
 public:
+    explicit InstallUndo(const std::wstring& folder) { journal_.folder = folder; }
+
+    // Notes the installation before its first change.
+    void Begin() {
+        Step(L"journal");
+        Save();
+    }
+
     // Creates every missing level of the folder, remembering the new ones.
     bool CreateFolders(const std::wstring& path) {
         for (const std::wstring& level : runtime::FolderLevels(path)) {
             if (runtime::PathExists(level)) continue;
+            journal_.createdFolders.push_back(level);
+            Save();
+            Step(L"folder " + level);
             if (!runtime::CreateFolder(level)) return false;
-            createdFolders_.push_back(level);
         }
         return true;
     }
@@ -68,49 +92,43 @@ public:
     void NoteFoldersOf(const std::wstring& file) {
         const std::size_t cut = file.find_last_of(L'\\');
         if (cut == std::wstring::npos) return;
+        std::vector<std::wstring>& created = journal_.createdFolders;
+        bool noted = false;
         for (const std::wstring& level : runtime::FolderLevels(file.substr(0, cut)))
-            if (!runtime::PathExists(level) &&
-                std::find(createdFolders_.begin(), createdFolders_.end(), level) == createdFolders_.end())
-                createdFolders_.push_back(level);
+            if (!runtime::PathExists(level) && std::find(created.begin(), created.end(), level) == created.end()) {
+                created.push_back(level);
+                noted = true;
+            }
+        if (noted) Save();
     }
 
+    // The payload is whole: from now on the installation stays, and the
+    // files it replaced go. Only what comes back either way is still noted.
     void Commit() {
-        for (const MovedAside& moved : movedAside_) {
-            if (moved.comesBack) continue;
+        journal_.phase = InstallJournal::Phase::Installed;
+        Save();
+        Step(L"commit");
+        std::vector<InstallJournal::Claim> kept;
+        for (const InstallJournal::Claim& claim : journal_.claims) {
+            if (claim.comesBack) {
+                kept.push_back(claim);
+                continue;
+            }
+            if (claim.aside.empty()) continue;
             // A library that a running reader still holds goes when the system restarts.
-            if (!::DeleteFileW(moved.aside.c_str()))
-                ::MoveFileExW(moved.aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+            if (!::DeleteFileW(claim.aside.c_str()))
+                ::MoveFileExW(claim.aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
         }
-        movedAside_.clear();
-        files_.clear();
-        createdFolders_.clear();
+        journal_.claims = std::move(kept);
+        Save();
     }
 
-    // Takes everything back as far as the system lets it; what it could not
-    // take back is returned, so that nobody is told of an undo that did not happen.
+    // Takes everything back as far as the system lets it, as the next run
+    // would; what it could not take back is returned, so that nobody is told
+    // of an undo that did not happen, and stays in the journal for the next run.
     std::vector<LeftBehind> Rollback() {
-        std::vector<LeftBehind> left;
-        for (const std::wstring& file : files_) {
-            if (!runtime::PathExists(file)) continue;
-            ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!::DeleteFileW(file.c_str())) left.push_back({file, {}, ::GetLastError()});
-        }
-        for (const MovedAside& moved : movedAside_) {
-            if (!::MoveFileExW(moved.aside.c_str(), moved.path.c_str(), MOVEFILE_REPLACE_EXISTING))
-                left.push_back({moved.aside, moved.path, ::GetLastError()});
-        }
-        // Deepest first; a folder that holds anything else stays, as it should.
-        std::sort(createdFolders_.begin(), createdFolders_.end(),
-                  [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size(); });
-        for (const std::wstring& folder : createdFolders_) {
-            if (::RemoveDirectoryW(folder.c_str())) continue;
-            const DWORD error = ::GetLastError();
-            if (error != ERROR_DIR_NOT_EMPTY && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-                left.push_back({folder, {}, error});
-        }
-        movedAside_.clear();
-        files_.clear();
-        createdFolders_.clear();
+        std::vector<LeftBehind> left = CarryOutRecovery(journal_);
+        if (left.empty()) RemoveJournal();
         return left;
     }
 
@@ -118,25 +136,26 @@ private:
     // The name the file at `path` now has, "" when there was none, or nothing
     // when it could not be moved.
     std::optional<std::wstring> MoveAside(const std::wstring& path, bool comesBack) {
-        std::wstring aside;
-        if (IsFile(path)) {
-            aside = AsideName(path);
-            // A file that cannot be moved aside is not ours to touch, not even on undo.
-            if (!::MoveFileExW(path.c_str(), aside.c_str(), 0)) return std::nullopt;
-            movedAside_.push_back({path, aside, comesBack});
+        const std::wstring aside = IsFile(path) ? AsideName(path) : std::wstring();
+        journal_.claims.push_back({path, aside, comesBack});
+        Save();
+        Step(L"aside " + path);
+        // A file that cannot be moved aside is not ours to touch, not even on undo.
+        if (!aside.empty() && !::MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = ::GetLastError();
+            journal_.claims.pop_back();
+            Save();
+            ::SetLastError(error);
+            return std::nullopt;
         }
-        files_.push_back(path);
         return aside;
     }
 
-    struct MovedAside {
-        std::wstring path;
-        std::wstring aside;
-        bool comesBack;  // put back after the installation, not deleted
-    };
-    std::vector<std::wstring> createdFolders_;
-    std::vector<std::wstring> files_;
-    std::vector<MovedAside> movedAside_;
+    // A journal that cannot be written leaves the installation as it always
+    // was: undone on a failure in this process, but not after its death.
+    void Save() { SaveJournal(journal_); }
+
+    InstallJournal journal_;
 };
 
 std::uint32_t LastErrorOr(std::uint32_t fallback) {
@@ -197,7 +216,8 @@ InstallResult InstallPayload(const std::wstring& folder, std::span<const std::ui
     if (!foreign.empty() && !(mayReplace && mayReplace(foreign)))
         return failWith(InstallResult::Failure::Declined, folder + foreign.front(), 0);
 
-    InstallUndo undo;
+    InstallUndo undo(folder);
+    undo.Begin();
     const auto undone = [&](InstallResult::Failure failure, std::wstring path, std::uint32_t error) {
         result.leftBehind = undo.Rollback();
         result.earlierInstallation = false;
@@ -225,11 +245,20 @@ InstallResult InstallPayload(const std::wstring& folder, std::span<const std::ui
         return undone(InstallResult::Failure::FileNotReplaced, archiveFile, error);
     }
     result.userArchiveAside = *userArchive;
+    Step(L"archive");
     if (!runtime::WriteFile(archiveFile, payload)) {
         const std::uint32_t error = LastErrorOr(ERROR_WRITE_FAULT);
         return undone(InstallResult::Failure::ArchiveNotWritten, archiveFile, error);
     }
+    // Each entry written is a change of its own.
+    const auto callersProgress = archive.onProgress;
+    archive.onProgress = [&](std::int32_t percent, const std::wstring& path) {
+        Step(L"extracted " + path);
+        return callersProgress && callersProgress(percent, path);
+    };
+    Step(L"extract");
     result.extractionResult = runtime::ExtractArchive(archive, archiveFile, folder);
+    archive.onProgress = callersProgress;
     if (result.extractionResult != 1) {
         const runtime::ExtractionFailure failure = archive.LastFailure();
         // Whatever the extraction could say, the user is told a reason.
@@ -252,6 +281,12 @@ std::wstring ReplaceQuestionText(const std::wstring& folder, const std::vector<s
            L"\r\n\r\n要替换这些文件并继续安装吗？选择“否”将不做任何更改，您可以另选一个安装目录。";
 }
 
+std::wstring ReasonText(std::uint32_t error) {
+    const std::wstring text = SystemErrorText(error);
+    if (!text.empty()) return text;
+    return error ? L"错误代码 " + std::to_wstring(error) : L"原因不明";
+}
+
 std::wstring SystemErrorText(std::uint32_t error) {
     if (error == 0) return {};
     wchar_t* buffer = nullptr;
@@ -266,12 +301,6 @@ std::wstring SystemErrorText(std::uint32_t error) {
 
 namespace {
 
-// The reason as the system words it, or the code when it has no words.
-std::wstring Reason(std::uint32_t error) {
-    const std::wstring text = SystemErrorText(error);
-    if (!text.empty()) return text;
-    return error ? L"错误代码 " + std::to_wstring(error) : L"原因不明";
-}
 
 // The end of the message about an undone installation: that nothing
 // changed, or exactly what did not go back and where it is.
@@ -280,10 +309,10 @@ std::wstring UndoOutcome(const InstallResult& result) {
     std::wstring text = L"撤销本次安装时，以下内容未能恢复原状：";
     for (const LeftBehind& left : result.leftBehind) {
         if (left.originalPath.empty())
-            text += L"\r\n    “" + left.path + L"”仍然留在原处（" + Reason(left.systemError) + L"）";
+            text += L"\r\n    “" + left.path + L"”仍然留在原处（" + ReasonText(left.systemError) + L"）";
         else
             text += L"\r\n    原有文件“" + left.originalPath + L"”现名为“" + left.path + L"”（" +
-                    Reason(left.systemError) + L"），请将它改回原名";
+                    ReasonText(left.systemError) + L"），请将它改回原名";
     }
     return text + L"\r\n";
 }
@@ -293,7 +322,7 @@ std::wstring ByteSize(std::uint64_t bytes) { return WideFromProgramText(FormatBy
 }  // namespace
 
 std::wstring InstallFailureMessage(const std::wstring& folder, const InstallResult& result) {
-    const std::wstring because = L"：" + Reason(result.systemError) + L"。";
+    const std::wstring because = L"：" + ReasonText(result.systemError) + L"。";
     const std::wstring file = L"“" + result.failedPath + L"”";
     switch (result.failure) {
     case InstallResult::Failure::None:
@@ -377,29 +406,66 @@ bool RecordPreviousAssociation() {
                             sizeof recorded) == ERROR_SUCCESS;
 }
 
-LaunchRoute FinishInstallation(const SetupOptions& options, const std::wstring& advertisingFolder,
-                               const InstallResult& installed) {
+FinishResult FinishInstallation(const SetupOptions& options, const std::wstring& advertisingFolder,
+                                const InstallResult& installed) {
+    FinishResult finished;
     const std::wstring& folder = options.installFolder;
     const std::wstring reader = ReaderPath(folder);
     const std::wstring product(kProductNameW);
+    Step(L"record association");
     RecordPreviousAssociation();
+    Step(L"associate");
     AssociateFileType(reader, L".pdf");
-    if (options.desktopShortcut)
+    if (options.desktopShortcut) {
+        Step(L"desktop shortcut");
         runtime::CreateShortcut(runtime::GetSpecialFolder(kDesktopFolder) + product + L".lnk", reader);
+    }
     if (options.startMenuGroup) {
+        Step(L"start menu group");
         const std::wstring group = runtime::GetSpecialFolder(kStartMenuFolder) + product;
         runtime::CreateFolder(group);
         runtime::CreateShortcut(group + L"\\" + product + L".lnk", reader);
         runtime::CreateShortcut(group + L"\\卸载.lnk", folder + std::wstring(kUninstallerFileName));
     }
-    const LaunchRoute launch = options.launchAfterFinish ? LaunchAsDesktopUser(reader) : LaunchRoute::Failed;
+    finished.launch = options.launchAfterFinish ? LaunchAsDesktopUser(reader) : LaunchRoute::Failed;
     const std::wstring archive = folder + std::wstring(kArchiveFileName);
+    Step(L"delete archive");
     runtime::DeleteFile(archive);
-    if (!installed.userArchiveAside.empty()) ::MoveFileExW(installed.userArchiveAside.c_str(), archive.c_str(), 0);
+    if (!installed.userArchiveAside.empty()) {
+        Step(L"user archive back");
+        // Setup's archive may still be held (a virus scanner reading it): the
+        // user's file then keeps its temporary name, and the user is told.
+        if (!::MoveFileExW(installed.userArchiveAside.c_str(), archive.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            finished.leftBehind.push_back({installed.userArchiveAside, archive, ::GetLastError()});
+    } else if (runtime::PathExists(archive)) {
+        finished.leftBehind.push_back({archive, {}, ERROR_SHARING_VIOLATION});
+    }
     runtime::DeleteFile(advertisingFolder + L"auxs.zip");
     // A leftover of the reader's own, never a file of a folder that was the user's.
     if (installed.earlierInstallation) runtime::DeleteFile(folder + L"auxs\\auxs.zip");
-    return launch;
+    // Done: nothing is left for a next run to set right. What is left stays
+    // noted, and the next run tries again.
+    Step(L"done");
+    if (finished.leftBehind.empty()) RemoveJournal();
+    return finished;
+}
+
+std::wstring LeftBehindMessage(const std::vector<LeftBehind>& leftBehind) {
+    if (leftBehind.empty()) return {};
+    std::wstring text = L"安装已完成，但以下文件未能恢复原状：";
+    for (const LeftBehind& left : leftBehind) {
+        if (left.originalPath.empty())
+            text += L"\r\n    “" + left.path + L"”仍然留在原处（" + ReasonText(left.systemError) + L"）";
+        else
+            text += L"\r\n    您的文件“" + left.originalPath + L"”现名为“" + left.path + L"”（" +
+                    ReasonText(left.systemError) + L"）";
+    }
+    return text + L"\r\n\r\n安装程序下次启动时会再试一次；您也可以自己把它改回原名。";
+}
+
+void SetInstallStepObserver(std::function<void(std::wstring_view step)> observer) {
+    StepObserver() = std::move(observer);
 }
 
 std::wstring ReaderLeftToUserMessage(const SetupOptions& options) {

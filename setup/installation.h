@@ -67,7 +67,9 @@ using ReplaceQuestion = std::function<bool(const std::vector<std::wstring>& file
 // the user's "ins.zip" waits for FinishInstallation to put it back. On any
 // failure the installation is undone: what it created is removed, what it
 // moved aside is put back, and the result says which file failed and why,
-// and what the undo could not take back.
+// and what the undo could not take back. Each change is noted in the
+// installation's journal before it is made (install_journal.h), so that a
+// run that dies on the way is set right by the next.
 InstallResult InstallPayload(const std::wstring& folder, std::span<const std::uint8_t> payload,
                              runtime::ArchiveComponent& archive, const ReplaceQuestion& mayReplace = {});
 // The question for files that are not this reader's, in two or three
@@ -79,6 +81,8 @@ std::wstring InstallFailureMessage(const std::wstring& folder, const InstallResu
 // The system's own text for an error code, in the system's language, without
 // a trailing line break; "" when it has none.
 std::wstring SystemErrorText(std::uint32_t error);
+// The system's words for an error code, or the code itself when it has none.
+std::wstring ReasonText(std::uint32_t error);
 
 std::wstring ReaderPath(const std::wstring& folder);
 
@@ -95,14 +99,33 @@ void AssociateFileType(std::wstring_view program, std::wstring_view extensions,
 // could be kept.
 bool RecordPreviousAssociation();
 
+struct FinishResult {
+    LaunchRoute launch = LaunchRoute::Failed;
+    // What could not be set right: the user's "ins.zip" still under its
+    // temporary name (setup's archive could not make way), or setup's archive
+    // that could not be deleted.
+    std::vector<LeftBehind> leftBehind;
+};
+
 // Association (after recording the one it replaces), shortcuts, launch,
 // removal of setup's archive (and the return of a user's file of its name)
 // and of two leftover files; the auxs leftover of the install folder only
-// where the folder held an earlier installation. Results are not checked;
-// the launch's route is returned, so that the user can be told where to
-// find a reader setup left for them to start.
-LaunchRoute FinishInstallation(const SetupOptions& options, const std::wstring& advertisingFolder,
-                               const InstallResult& installed = {});
+// where the folder held an earlier installation. Only the return of the
+// user's file is checked; the launch's route is returned, so that the user
+// can be told where to find a reader setup left for them to start. The
+// installation's journal goes once nothing is left to set right.
+FinishResult FinishInstallation(const SetupOptions& options, const std::wstring& advertisingFolder,
+                                const InstallResult& installed = {});
+
+// What to tell the user about files the finish could not set right: each
+// one's path and the name it has now; "" when there is nothing to tell.
+std::wstring LeftBehindMessage(const std::vector<LeftBehind>& leftBehind);
+
+// Observes each change the installation and its finish make, just before it
+// is made, by a short name ("journal", "folder PATH", "aside PATH",
+// "archive", "extracted PATH", "commit", "associate", ..., "done"); tests end
+// the process there to prove that the next run sets everything right.
+void SetInstallStepObserver(std::function<void(std::wstring_view step)> observer);
 
 // What to tell the user when setup left the reader for them to start: one
 // sentence saying where to find it.

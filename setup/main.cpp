@@ -1,6 +1,7 @@
-// Entry point of the setup program: the runtime's process start runs the
-// toolkit's start-up with its built-in skin, then loads the startup form,
-// whose creation builds the setup window; the message loop does the rest.
+// Entry point of the setup program: one setup at a time, then the runtime's
+// process start runs the toolkit's start-up with its built-in skin and loads
+// the startup form, whose creation builds the setup window; the message loop
+// does the rest.
 
 #include <windows.h>
 
@@ -8,6 +9,7 @@
 #include "runtime/message_loop.h"
 #include "runtime/startup_trace.h"
 #include "setup/setup_application.h"
+#include "setup/single_setup.h"
 #include "skin/core/toolkit.h"
 #include "skin/window/frame_presented.h"
 
@@ -35,6 +37,12 @@ void NoteStartupFrame(HWND window) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     namespace runtime = lirvo::runtime;
     runtime::MarkStartupStep("entry");
+    // Held until the process ends, however it ends.
+    const lirvo::setup::SingleSetup single;
+    if (!single.First()) {
+        lirvo::setup::SingleSetup::ShowRunningSetup();
+        return 0;
+    }
     if (runtime::StartupTraceEnabled()) lirvo::SetFramePresentedHook(NoteStartupFrame);
     runtime::ProcessSteps steps;
     steps.constructGlobals = [] { lirvo::setup::Setup(); };

@@ -10,6 +10,7 @@
 #include "runtime/text_ops.h"
 #include "setup/byte_size.h"
 #include "setup/install_folder.h"
+#include "setup/install_recovery.h"
 #include "setup/page_keyboard.h"
 #include "skin/core/image_from_bytes.h"
 #include "skin/core/shared_routines.h"
@@ -42,10 +43,18 @@ SetupApplication::SetupApplication()
     startupForm_.onCreated = [this](runtime::Form&) { OnStartupFormCreated(); };
     startupForm_.onCloseRequested = [this](runtime::Form&) { OnStartupFormClose(); };
     startupForm_.onMoved = [this](runtime::Form&) { OnStartupFormMoved(); };
+    startupForm_.onSessionEnding = [this](runtime::Form&) { OnSessionEnding(); };
     progressTimer_.onTick = [this] { OnProgressTick(); };
 }
 
-void SetupApplication::Start() { runtime::LoadForm(startupForm_, nullptr, false); }
+void SetupApplication::Start() {
+    // Before anything else: an installation an earlier run did not live to
+    // finish is finished or taken back, so that this run starts from a
+    // folder that is whole and the user's files under their own names.
+    const RecoveryResult recovered = RecoverUnfinishedInstallation();
+    if (!recovered.leftBehind.empty()) Tell(RecoveryMessage(recovered));
+    runtime::LoadForm(startupForm_, nullptr, false);
+}
 
 Rect SetupApplication::Scaled(double x, double y, std::int32_t width, std::int32_t height) const {
     // Places computed from the window size are truncated toward zero.
@@ -99,13 +108,26 @@ void SetupApplication::OnStartupFormClose() {
     state_.customInstallPanel.Close();
     // The files are in: closing is an exit, and the finish page promised the
     // shortcuts on exit. Only the launch is left out.
-    if (filesInstalled_ && !finished_) {
-        CopyOptionsFromCheckMarks();
-        SetupOptions options = state_.options;
-        options.launchAfterFinish = false;
-        finished_ = true;
-        FinishInstallation(options, state_.advertisingFolder, installed_);
-    }
+    if (const std::optional<FinishResult> finished = FinishWithoutLaunch())
+        if (!finished->leftBehind.empty()) Tell(LeftBehindMessage(finished->leftBehind));
+}
+
+std::optional<FinishResult> SetupApplication::FinishWithoutLaunch() {
+    if (!filesInstalled_ || finished_) return std::nullopt;
+    CopyOptionsFromCheckMarks();
+    SetupOptions options = state_.options;
+    options.launchAfterFinish = false;
+    finished_ = true;
+    return FinishInstallation(options, state_.advertisingFolder, installed_);
+}
+
+void SetupApplication::OnSessionEnding() {
+    // Logging off on the install or finish page completes the installation
+    // as closing does there; nobody is there to be told or asked, and what
+    // could not be set right stays noted for the next run. Before the files
+    // are in there is nothing to finish.
+    FinishWithoutLaunch();
+    if (endProcessAtSessionEnd) runtime::TerminateSelf(0);
 }
 
 void SetupApplication::OnStartupFormMoved() {
@@ -355,8 +377,9 @@ void SetupApplication::OnProgressTick() {
 void SetupApplication::FinishSetup() {
     finished_ = true;
     state_.customInstallPanel.Show(false);
-    if (FinishInstallation(state_.options, state_.advertisingFolder, installed_) == LaunchRoute::LeftToUser)
-        Tell(ReaderLeftToUserMessage(state_.options));
+    const FinishResult finished = FinishInstallation(state_.options, state_.advertisingFolder, installed_);
+    if (finished.launch == LaunchRoute::LeftToUser) Tell(ReaderLeftToUserMessage(state_.options));
+    if (!finished.leftBehind.empty()) Tell(LeftBehindMessage(finished.leftBehind));
 }
 
 }  // namespace lirvo::setup

@@ -61,12 +61,14 @@ public:
     SetupApplication(const SetupApplication&) = delete;
     SetupApplication& operator=(const SetupApplication&) = delete;
 
-    // Loads the startup form without waiting for it.
+    // Sets right what an earlier run left unfinished, then loads the startup
+    // form without waiting for it.
     void Start();
 
     void OnStartupFormCreated();
     void OnStartupFormClose();
     void OnStartupFormMoved();
+    void OnSessionEnding();
     // The click handler of every button and check mark: acts on user event 3.
     std::int32_t OnSetupClick(HWND host, ObjectHandle sender, std::int32_t event);
     std::int32_t OnCustomInstallClick(HWND host, ObjectHandle sender, std::int32_t event);
@@ -85,6 +87,9 @@ public:
     // True once the reader's files are in place: from then on, closing the
     // window completes the installation as the finish button does.
     bool FilesInstalled() const { return filesInstalled_; }
+    // The process ends once the session's end has been handled, as the
+    // system would end it (tests keep theirs).
+    bool endProcessAtSessionEnd = true;
     bool Finished() const { return finished_; }
 
     SetupState& State() { return state_; }
@@ -94,6 +99,9 @@ public:
 private:
     SkinControl::EventHandler ClickHandler();
     void CopyOptionsFromCheckMarks();
+    // The finish that closing and the session's end do: everything but the
+    // launch; nothing when there is nothing to finish.
+    std::optional<FinishResult> FinishWithoutLaunch();
     // Runs the next click's installation; false (after telling the user) when
     // the reader could not be installed, so the page stays.
     bool InstallIntoChosenFolder();

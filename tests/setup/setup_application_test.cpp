@@ -20,6 +20,7 @@
 #include "runtime/process.h"
 #include "setup/byte_size.h"
 #include "setup/install_folder.h"
+#include "setup/install_recovery.h"
 #include "skin/core/keyboard_navigation.h"
 #include "skin/core/window_properties.h"
 #include "skin/core/file_io.h"
@@ -448,6 +449,37 @@ TEST_F(SetupApplicationTest, ClosingAfterTheFilesAreInCompletesTheInstallationWi
     const std::wstring group = runtime::GetSpecialFolder(5) + L"LirvoPDF阅读器";
     EXPECT_TRUE(runtime::PathExists(group + L"\\卸载.lnk")) << "the start-menu group was ticked";
     EXPECT_FALSE(runtime::PathExists(desktopLink)) << "its check mark was cleared";
+    lirvo::testing::RemoveTree(group);
+    testing::ForgetRecordedAssociation();
+}
+
+// A log-off, a shut-down or a restart for updates sends these two messages;
+// the system ends the process soon after the second. Once the files are in,
+// the installation is completed there as closing completes it; before, there
+// is nothing to finish. (The process is kept here; setup ends itself.)
+TEST_F(SetupApplicationTest, TheSessionsEndCompletesAnInstallationWhoseFilesAreIn) {
+    ComApartment com;
+    app_->endProcessAtSessionEnd = false;
+    const HWND window = S().setupWindow.GetHandle();
+    EXPECT_NE(::SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0) << "setup lets the session end";
+    ::SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_FALSE(app_->Finished()) << "nothing to finish on the welcome page";
+
+    ToSelectionPage();
+    TempFolder temp;
+    const std::wstring folder = temp / L"LirvoPDF阅读器\\";
+    InstallInto(folder);
+    ASSERT_TRUE(app_->FilesInstalled());
+    ::SendMessageW(window, WM_ENDSESSION, FALSE, 0);
+    EXPECT_FALSE(app_->Finished()) << "a session that goes on ends nothing";
+    ::SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    ::SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(app_->Finished());
+    EXPECT_FALSE(runtime::PathExists(folder + L"ins.zip")) << "the archive goes as at the finish";
+    EXPECT_EQ(testing::ReadClassesText(L".pdf\\Shell\\Open\\Command"), L"\"" + folder + L"LirvoPDF阅读器.exe\" \"%1\"");
+    const std::wstring group = runtime::GetSpecialFolder(5) + L"LirvoPDF阅读器";
+    EXPECT_TRUE(runtime::PathExists(group + L"\\卸载.lnk"));
+    EXPECT_EQ(LoadJournal(), std::nullopt) << "nothing left for a next run to set right";
     lirvo::testing::RemoveTree(group);
     testing::ForgetRecordedAssociation();
 }

@@ -3,15 +3,16 @@
 namespace lirvo::testing {
 
 std::optional<ChildProcess> StartChildTest(const std::string& test, const char* variable) {
-    char self[MAX_PATH];
-    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string commandLine = "\"" + std::string(self) + "\" --gtest_filter=" + test;
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    // Test names are ASCII.
+    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --gtest_filter=" + std::wstring(test.begin(), test.end());
     ::SetEnvironmentVariableA(variable, "1");
     ::SetEnvironmentVariableA(kMustRunVariable, "1");
-    STARTUPINFOA startup{sizeof(startup)};
+    STARTUPINFOW startup{sizeof(startup)};
     PROCESS_INFORMATION info{};
     const BOOL started =
-        ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+        ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
     ::SetEnvironmentVariableA(variable, nullptr);
     ::SetEnvironmentVariableA(kMustRunVariable, nullptr);
     if (!started) return std::nullopt;
