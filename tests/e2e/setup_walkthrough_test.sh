@@ -14,10 +14,13 @@
 #   6. a folder of the user's that holds a file named like setup's archive
 #      and another maker's program named like the uninstaller: setup asks
 #      before replacing, and afterwards the user's file is back, byte for byte;
-#   7. the keyboard alone: Tab to the options, Space to clear the desktop
+#   7. the session ended on the finish page (a log-off's messages): the
+#      installation completed and the user's file back;
+#   8. two setups started together: one window;
+#   9. the keyboard alone: Tab to the options, Space to clear the desktop
 #      shortcut, a new folder typed, Enter, Enter on the finish page, with
 #      the focus ring read back from the screen on every page;
-#   8. a screen reader's walk from another process: every page's accessible
+#  10. a screen reader's walk from another process: every page's accessible
 #      tree read, and the installation done by default actions alone.
 # usage: setup_walkthrough_test.sh SOURCE BUILD
 set -uo pipefail
@@ -187,6 +190,60 @@ check "nothing moved aside stays in the user's folder" test -z "$(find "$downloa
 check ".pdf opens the reader in the user's folder" \
     equals "$(reg_value '.pdf\Shell\Open\Command')" '"C:\Downloads\LirvoPDF阅读器.exe" "%1"'
 rm -rf "$downloads"
+
+# The session ends on the finish page (a log-off, a shut-down, a restart for
+# updates): the installation is completed as closing completes it there, and
+# the user's file named like setup's archive is back.
+tools="$drive_c/Tools"
+mkdir -p "$tools"
+head -c 30000 /dev/urandom >"$tools/ins.zip"
+printf 'notes' >"$tools/notes.txt"
+cp "$tools/ins.zip" "$build/e2e-screenshots/tools-ins.zip"
+walk end-session --folder 'C:\Tools' --untick 5 --end-session
+check "setup ends with exit code 0 when the session ends" test "$status" -eq 0
+check "the session's end is handled on the finish page" grep -qF "the session ended on the finish page" "$log"
+for file in LirvoPDF阅读器.exe 卸载.exe LirvoCore.dll LirvoMenu.dll LirvoPanel.dll LirvoUi.dll LirvoView.dll; do
+    check "end of session: $file installed" test -s "$tools/$file"
+done
+check "end of session: .pdf opens the reader" \
+    equals "$(reg_value '.pdf\Shell\Open\Command')" '"C:\Tools\LirvoPDF阅读器.exe" "%1"'
+check "end of session: the desktop shortcut points to the reader" \
+    equals "$(link_target "$desktop_link")" 'C:\Tools\LirvoPDF阅读器.exe'
+check "end of session: the uninstaller shortcut is in the start-menu group" \
+    equals "$(link_target "$group/卸载.lnk")" 'C:\Tools\卸载.exe'
+check "end of session: the user's ins.zip is back, byte for byte" cmp -s "$tools/ins.zip" "$build/e2e-screenshots/tools-ins.zip"
+check "end of session: the user's notes stay" test "$(cat "$tools/notes.txt" 2>/dev/null)" = notes
+check "end of session: nothing stays under a temporary name" test -z "$(find "$tools" -name '*.lirvo-old*')"
+no_journal() { ! wine reg query 'HKEY_LOCAL_MACHINE\Software\LirvoPDF阅读器\Unfinished' >/dev/null 2>&1 </dev/null; }
+check "end of session: no unfinished installation is noted" no_journal
+check "end of session: no reader starts, its check mark was cleared" test -z "$(reader_window 30)"
+rm -rf "$tools"
+
+# Two setups started together: one window; the second ends at once.
+echo "--- two setups"
+"$root/scripts/wine/reset-install"
+wine "$build/setup/setup.exe" >/dev/null 2>&1 </dev/null &
+first_pid=$!
+wine "$build/setup/setup.exe" >/dev/null 2>&1 </dev/null &
+second_pid=$!
+ended=
+for _ in $(seq 150); do
+    kill -0 "$first_pid" 2>/dev/null || { ended=$first_pid; break; }
+    kill -0 "$second_pid" 2>/dev/null || { ended=$second_pid; break; }
+    sleep 0.1
+done
+check "one of two setups started together ends by itself" test -n "$ended"
+ended_status=1
+[ -z "$ended" ] || { wait "$ended"; ended_status=$?; }
+check "the setup that gave way ends with exit code 0" test "$ended_status" -eq 0
+sleep 2
+windows=$(xdotool search --all --onlyvisible --name '^LirvoPDF阅读器 安装$' 2>/dev/null | wc -l)
+check "two setups started together show one window (saw $windows)" test "$windows" -eq 1
+for pid in "$first_pid" "$second_pid"; do
+    [ "$pid" = "$ended" ] && continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+done
 
 keys='C:\Keys\Lirvo'
 walk keyboard --keyboard --folder "$keys" --screen
