@@ -120,15 +120,8 @@ RecoveryResult RecoverUnfinishedInstallation() {
 
 std::wstring RecoveryMessage(const RecoveryResult& result) {
     if (result.leftBehind.empty()) return {};
-    std::wstring text = L"上次安装到“" + result.folder + L"”时被中断，以下内容未能恢复原状：";
-    for (const LeftBehind& left : result.leftBehind) {
-        if (left.originalPath.empty())
-            text += L"\r\n    “" + left.path + L"”仍然留在原处（" + ReasonText(left.systemError) + L"）";
-        else
-            text += L"\r\n    原有文件“" + left.originalPath + L"”现名为“" + left.path + L"”（" +
-                    ReasonText(left.systemError) + L"），请将它改回原名";
-    }
-    return text + L"\r\n\r\n安装程序下次启动时会再试一次。";
+    return L"上次安装到“" + result.folder + L"”时被中断，以下内容未能恢复原状：" + LeftBehindLines(result.leftBehind) +
+           L"\r\n\r\n安装程序下次启动时会再试一次。";
 }
 
 }  // namespace lirvo::setup

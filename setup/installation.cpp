@@ -287,6 +287,18 @@ std::wstring ReasonText(std::uint32_t error) {
     return error ? L"错误代码 " + std::to_wstring(error) : L"原因不明";
 }
 
+std::wstring LeftBehindLines(const std::vector<LeftBehind>& leftBehind) {
+    std::wstring text;
+    for (const LeftBehind& left : leftBehind) {
+        if (left.originalPath.empty())
+            text += L"\r\n    “" + left.path + L"”仍然留在原处（" + ReasonText(left.systemError) + L"）";
+        else
+            text += L"\r\n    原有文件“" + left.originalPath + L"”现名为“" + left.path + L"”（" +
+                    ReasonText(left.systemError) + L"），请将它改回原名";
+    }
+    return text;
+}
+
 std::wstring SystemErrorText(std::uint32_t error) {
     if (error == 0) return {};
     wchar_t* buffer = nullptr;
@@ -306,15 +318,7 @@ namespace {
 // changed, or exactly what did not go back and where it is.
 std::wstring UndoOutcome(const InstallResult& result) {
     if (result.leftBehind.empty()) return L"已撤销本次安装，原有文件保持不变。";
-    std::wstring text = L"撤销本次安装时，以下内容未能恢复原状：";
-    for (const LeftBehind& left : result.leftBehind) {
-        if (left.originalPath.empty())
-            text += L"\r\n    “" + left.path + L"”仍然留在原处（" + ReasonText(left.systemError) + L"）";
-        else
-            text += L"\r\n    原有文件“" + left.originalPath + L"”现名为“" + left.path + L"”（" +
-                    ReasonText(left.systemError) + L"），请将它改回原名";
-    }
-    return text + L"\r\n";
+    return L"撤销本次安装时，以下内容未能恢复原状：" + LeftBehindLines(result.leftBehind) + L"\r\n";
 }
 
 std::wstring ByteSize(std::uint64_t bytes) { return WideFromProgramText(FormatByteSize(static_cast<double>(bytes))); }
@@ -453,15 +457,8 @@ FinishResult FinishInstallation(const SetupOptions& options, const std::wstring&
 
 std::wstring LeftBehindMessage(const std::vector<LeftBehind>& leftBehind) {
     if (leftBehind.empty()) return {};
-    std::wstring text = L"安装已完成，但以下文件未能恢复原状：";
-    for (const LeftBehind& left : leftBehind) {
-        if (left.originalPath.empty())
-            text += L"\r\n    “" + left.path + L"”仍然留在原处（" + ReasonText(left.systemError) + L"）";
-        else
-            text += L"\r\n    您的文件“" + left.originalPath + L"”现名为“" + left.path + L"”（" +
-                    ReasonText(left.systemError) + L"）";
-    }
-    return text + L"\r\n\r\n安装程序下次启动时会再试一次；您也可以自己把它改回原名。";
+    return L"安装已完成，但以下文件未能恢复原状：" + LeftBehindLines(leftBehind) +
+           L"\r\n\r\n安装程序下次启动时会再试一次。";
 }
 
 void SetInstallStepObserver(std::function<void(std::wstring_view step)> observer) {

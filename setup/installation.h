@@ -83,6 +83,9 @@ std::wstring InstallFailureMessage(const std::wstring& folder, const InstallResu
 std::wstring SystemErrorText(std::uint32_t error);
 // The system's words for an error code, or the code itself when it has none.
 std::wstring ReasonText(std::uint32_t error);
+// One line a file for a message: where a file stays and why, or the name a
+// file of before has now and the name it should have.
+std::wstring LeftBehindLines(const std::vector<LeftBehind>& leftBehind);
 
 std::wstring ReaderPath(const std::wstring& folder);
 
