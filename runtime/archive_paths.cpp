@@ -32,21 +32,6 @@ bool IsMadeOfDotsAndSpaces(std::wstring_view level) {
            std::all_of(level.begin(), level.end(), [](wchar_t c) { return c == L'.' || c == L' '; });
 }
 
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// True when every surrogate is one half of a pair.
-bool SurrogatesArePaired(std::wstring_view text) {
-    for (std::size_t offset = 0; offset < text.size(); ++offset) {
-        if (IsHighSurrogate(text[offset]) && offset + 1 < text.size() && IsLowSurrogate(text[offset + 1])) {
-            ++offset;
-            continue;
-        }
-        if (IsHighSurrogate(text[offset]) || IsLowSurrogate(text[offset])) return false;
-    }
-    return true;
-}
-
 wchar_t AsciiUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 }  // namespace
@@ -64,6 +49,19 @@ bool IsReservedDeviceName(std::wstring_view level) {
 
 bool IsForbiddenNameCharacter(wchar_t c) {
     return c < 0x20 || c == L'<' || c == L'>' || c == L'"' || c == L'|' || c == L'?' || c == L'*' || c == L':';
+}
+
+bool SurrogatesArePaired(std::wstring_view text) {
+    const auto isHigh = [](wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    const auto isLow = [](wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    for (std::size_t offset = 0; offset < text.size(); ++offset) {
+        if (isHigh(text[offset]) && offset + 1 < text.size() && isLow(text[offset + 1])) {
+            ++offset;
+            continue;
+        }
+        if (isHigh(text[offset]) || isLow(text[offset])) return false;
+    }
+    return true;
 }
 
 bool IsArchiveHeaderAccepted(std::span<const std::uint8_t> firstBytes) {

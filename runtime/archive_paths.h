@@ -33,6 +33,9 @@ std::vector<std::wstring> FolderLevels(std::wstring_view path);
 // not, being a separator), and a level that opens a device (CON, NUL, COM1,
 // ...) whatever extension follows it.
 bool IsForbiddenNameCharacter(wchar_t character);
+// False when the text holds half of a surrogate pair: no character at all,
+// which the file system would keep but nothing could show.
+bool SurrogatesArePaired(std::wstring_view text);
 bool IsReservedDeviceName(std::wstring_view level);
 
 // The entry's name as a path relative to the target folder ("/" becomes

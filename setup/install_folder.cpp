@@ -13,9 +13,6 @@ bool IsAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' &&
 
 wchar_t AsciiUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // True when `folder` is `outer` or lies anywhere below it. Letter case is
 // ignored for the Latin letters, as the file system ignores it.
 bool IsSameOrInside(std::wstring_view folder, std::wstring_view outer) {
@@ -29,14 +26,8 @@ bool IsSameOrInside(std::wstring_view folder, std::wstring_view outer) {
 }
 
 // "/" would be taken for a separator, and the folder then written into the
-// association and the shortcuts with it. Half a surrogate pair is no
-// character at all: the file system would keep it, but nothing could show it.
-bool IsForbidden(std::wstring_view text, std::size_t offset) {
-    const wchar_t c = text[offset];
-    if (IsHighSurrogate(c)) return offset + 1 >= text.size() || !IsLowSurrogate(text[offset + 1]);
-    if (IsLowSurrogate(c)) return offset == 0 || !IsHighSurrogate(text[offset - 1]);
-    return c == L'/' || runtime::IsForbiddenNameCharacter(c);
-}
+// association and the shortcuts with it.
+bool IsForbidden(wchar_t c) { return c == L'/' || runtime::IsForbiddenNameCharacter(c); }
 
 }  // namespace
 
@@ -58,10 +49,11 @@ FolderProblem CheckInstallFolder(std::wstring_view folder, std::wstring_view win
     if (IsSameOrInside(bare, windowsFolder)) return FolderProblem::WindowsFolder;
 
     const std::wstring_view rest = bare.substr(3);
+    if (!runtime::SurrogatesArePaired(rest)) return FolderProblem::ForbiddenCharacter;
     std::vector<std::wstring_view> levels;
     std::size_t start = 0;
     for (std::size_t offset = 0; offset < rest.size(); ++offset) {
-        if (IsForbidden(rest, offset)) return FolderProblem::ForbiddenCharacter;
+        if (IsForbidden(rest[offset])) return FolderProblem::ForbiddenCharacter;
         if (rest[offset] != L'\\') continue;
         levels.push_back(rest.substr(start, offset - start));
         start = offset + 1;

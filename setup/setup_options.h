@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "payload/payload_files.h"
+
 namespace lirvo::setup {
 
 struct SetupOptions {
@@ -23,9 +25,9 @@ inline constexpr char kProductName[] = "LirvoPDF阅读器";
 
 // Names in the file system and the registry stay UTF-16, so that they are
 // the same on every system whatever its code page.
-inline constexpr std::wstring_view kProductNameW = L"LirvoPDF阅读器";
-inline constexpr std::wstring_view kReaderFileName = L"LirvoPDF阅读器.exe";
-inline constexpr std::wstring_view kUninstallerFileName = L"卸载.exe";
+inline constexpr std::wstring_view kProductNameW = payload::kProductName;
+inline constexpr std::wstring_view kReaderFileName = payload::kReader.wideName;
+inline constexpr std::wstring_view kUninstallerFileName = payload::kUninstaller.wideName;
 inline constexpr std::wstring_view kArchiveFileName = L"ins.zip";
 inline constexpr std::wstring_view kDefaultInstallFolder = L"C:\\Program Files\\LirvoPDF阅读器\\";
 // The caption of setup's message boxes.

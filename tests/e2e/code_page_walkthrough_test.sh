@@ -25,12 +25,7 @@ trap stop_xvfb EXIT
 
 out="$build/e2e-screenshots-cp$LIRVO_CODE_PAGE"
 rm -rf "$out"
-drive_c="$WINEPREFIX/drive_c"
-folder="$drive_c/Program Files/LirvoPDF阅读器"
-desktop_link="$HOME/Desktop/LirvoPDF阅读器.lnk"
-start_menu=$(find "$drive_c/users" -maxdepth 6 -type d -name 'Start Menu' | head -n1)
-group="$start_menu/LirvoPDF阅读器"
-reader_windows='C:\Program Files\LirvoPDF阅读器\LirvoPDF阅读器.exe'
+. "$root/tests/e2e/installation.sh"
 # A second drive, as a user's D: is.
 d_drive="$build/wine/d-drive-cp$LIRVO_CODE_PAGE"
 rm -rf "$d_drive"
@@ -38,15 +33,6 @@ mkdir -p "$d_drive"
 ln -sfn "$d_drive" "$WINEPREFIX/dosdevices/d:"
 
 . "$root/tests/e2e/checks.sh"
-exported=$(mktemp --suffix=.reg)
-trap 'stop_xvfb; rm -f "$exported"' EXIT
-reg_value() { # ROOT\KEY [VALUE]: the data of the value, or nothing
-    wine reg export "$1" "$(winepath -w "$exported")" /y >/dev/null 2>&1 </dev/null || return 0
-    python3 "$root/scripts/wine/reg-value.py" "$exported" "$1" "${2-}"
-}
-class_value() { reg_value "HKEY_CLASSES_ROOT\\$1" "${2-}"; }
-link_target() { wine "$build/tests/link_target.exe" "$(winepath -w "$1")" 2>/dev/null </dev/null | tr -d '\r'; }
-payload_files=(LirvoPDF阅读器.exe 卸载.exe LirvoCore.dll LirvoMenu.dll LirvoPanel.dll LirvoUi.dll LirvoView.dll)
 log= status=
 walk() {
     local name=$1

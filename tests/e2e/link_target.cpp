@@ -14,18 +14,7 @@
 
 #include "platform/com_apartment.h"
 #include "platform/com_ptr.h"
-
-namespace {
-
-std::string Utf8(const wchar_t* text) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 1u, '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
-    utf8.resize(std::char_traits<char>::length(utf8.c_str()));
-    return utf8;
-}
-
-}  // namespace
+#include "tests/support/utf8.h"
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) return 2;
@@ -44,6 +33,6 @@ int wmain(int argc, wchar_t** argv) {
         ::CoTaskMemFree(items);
     }
     if (!path[0] && FAILED(link->GetPath(path, MAX_PATH * 4, nullptr, SLGP_RAWPATH))) return 1;
-    std::fputs((Utf8(path) + "\n").c_str(), stdout);
+    std::fputs((lirvo::testing::Utf8(path) + "\n").c_str(), stdout);
     return path[0] ? 0 : 1;
 }

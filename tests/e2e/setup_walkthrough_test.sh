@@ -37,22 +37,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-drive_c="$WINEPREFIX/drive_c"
-folder="$drive_c/Program Files/LirvoPDF阅读器"
-desktop_link="$HOME/Desktop/LirvoPDF阅读器.lnk"
-start_menu=$(find "$drive_c/users" -maxdepth 6 -type d -name 'Start Menu' | head -n1)
-group="$start_menu/LirvoPDF阅读器"
-reader_windows='C:\Program Files\LirvoPDF阅读器\LirvoPDF阅读器.exe'
+. "$root/tests/e2e/installation.sh"
 
 . "$root/tests/e2e/checks.sh"
-reg_value() { # KEY [VALUE]: the data of the value, or nothing
-    local args=(/ve)
-    [ -z "${2:-}" ] || args=(/v "$2")
-    wine reg query "HKEY_CLASSES_ROOT\\$1" "${args[@]}" 2>/dev/null </dev/null | iconv -f GBK -t UTF-8 -c |
-        tr -d '\r' | sed -n 's/.*REG_[A-Z_]* *//p'
-}
-no_association() { [ -z "$(reg_value '.pdf\Shell\Open\Command')" ] && [ -z "$(reg_value '..pdf')" ]; }
-link_target() { python3 "$root/tests/e2e/lnk_target.py" "$1" 2>/dev/null; }
+no_association() { [ -z "$(class_value '.pdf\Shell\Open\Command')" ] && [ -z "$(class_value '..pdf')" ]; }
 # The reader's window, if setup started one.
 reader_window() {
     local reader= _
@@ -100,16 +88,16 @@ check "dragging the caption moved the window by (60, 40), it was at $x0,$y0 and 
     test "$((x1 - x0))" -eq 60 -a "$((y1 - y0))" -eq 40
 check "the walkthrough names the default folder as where the reader went" \
     grep -qF 'reader installed in: C:\Program Files\LirvoPDF阅读器\ (' "$log"
-for file in LirvoPDF阅读器.exe 卸载.exe LirvoCore.dll LirvoMenu.dll LirvoPanel.dll LirvoUi.dll LirvoView.dll; do
+for file in "${payload_files[@]}"; do
     check "$file installed" test -s "$folder/$file"
 done
 check "ins.zip removed at the finish" test ! -e "$folder/ins.zip"
 check "no moved-aside file stays" test -z "$(find "$folder" -name '*.lirvo-old*')"
-check ".pdf's class text is empty" equals "$(reg_value '.pdf')" ""
-check ".pdf's EditFlags are 2" equals "$(reg_value '.pdf' EditFlags)" "0x2"
-check ".pdf opens with the installed reader" equals "$(reg_value '.pdf\Shell\Open\Command')" "\"$reader_windows\" \"%1\""
-check ".pdf's icon is the reader's first" equals "$(reg_value '.pdf\DefaultIcon')" "$reader_windows,0"
-check "..pdf names the class .pdf" equals "$(reg_value '..pdf')" ".pdf"
+check ".pdf's class text is empty" equals "$(class_value '.pdf')" ""
+check ".pdf's EditFlags are 2" equals "$(class_value '.pdf' EditFlags)" "0x2"
+check ".pdf opens with the installed reader" equals "$(class_value '.pdf\Shell\Open\Command')" "\"$reader_windows\" \"%1\""
+check ".pdf's icon is the reader's first" equals "$(class_value '.pdf\DefaultIcon')" "$reader_windows,0"
+check "..pdf names the class .pdf" equals "$(class_value '..pdf')" ".pdf"
 check "the desktop shortcut points to the reader" equals "$(link_target "$desktop_link")" "$reader_windows"
 check "the start-menu shortcut points to the reader" equals "$(link_target "$group/LirvoPDF阅读器.lnk")" "$reader_windows"
 check "the uninstaller shortcut points to the uninstaller" \
@@ -125,12 +113,12 @@ reader_pid=
 # The installed uninstaller puts back what .pdf opened with before (a new
 # prefix's "pdffile") instead of leaving it opening with nothing.
 check ".pdf named the class pdffile before setup" \
-    grep -q 'pdffile' <(wine reg query 'HKEY_LOCAL_MACHINE\Software\LirvoPDF阅读器\PreviousAssociation' /v Class 2>/dev/null </dev/null | iconv -f GBK -t UTF-8 -c)
+    equals "$(reg_value 'HKEY_LOCAL_MACHINE\Software\LirvoPDF阅读器\PreviousAssociation' Class)" pdffile
 wine "$folder/卸载.exe" /S >/dev/null 2>&1 </dev/null
 for _ in $(seq 100); do [ ! -e "$folder" ] && break; sleep 0.2; done
 check "the uninstaller removed the reader" test ! -e "$folder"
-check "after uninstalling, .pdf names its earlier class again" equals "$(reg_value '.pdf')" "pdffile"
-check "after uninstalling, setup's open command is gone" equals "$(reg_value '.pdf\Shell\Open\Command')" ""
+check "after uninstalling, .pdf names its earlier class again" equals "$(class_value '.pdf')" "pdffile"
+check "after uninstalling, setup's open command is gone" equals "$(class_value '.pdf\Shell\Open\Command')" ""
 
 nested='C:\Apps\PDF\Lirvo'
 walk nested --folder "$nested" --untick 1 --untick 5
@@ -138,7 +126,7 @@ check "setup ends with exit code 0 after installing into a new nested folder" te
 check "the walkthrough names the typed folder" grep -qF "reader installed in: $nested\\ (" "$log"
 check "the reader is in the new nested folder" test -s "$drive_c/Apps/PDF/Lirvo/LirvoPDF阅读器.exe"
 check ".pdf opens the reader in the typed folder" \
-    equals "$(reg_value '.pdf\Shell\Open\Command')" "\"$nested\\LirvoPDF阅读器.exe\" \"%1\""
+    equals "$(class_value '.pdf\Shell\Open\Command')" "\"$nested\\LirvoPDF阅读器.exe\" \"%1\""
 check "no desktop shortcut: its check mark was cleared" test ! -e "$desktop_link"
 check "the start-menu shortcut points to the reader in the typed folder" \
     equals "$(link_target "$group/LirvoPDF阅读器.lnk")" "$nested\\LirvoPDF阅读器.exe"
@@ -188,7 +176,7 @@ check "the uninstaller replaced the other program, as agreed" cmp -s "$downloads
 check "the reader is in the user's folder" test -s "$downloads/LirvoPDF阅读器.exe"
 check "nothing moved aside stays in the user's folder" test -z "$(find "$downloads" -name '*.lirvo-old*')"
 check ".pdf opens the reader in the user's folder" \
-    equals "$(reg_value '.pdf\Shell\Open\Command')" '"C:\Downloads\LirvoPDF阅读器.exe" "%1"'
+    equals "$(class_value '.pdf\Shell\Open\Command')" '"C:\Downloads\LirvoPDF阅读器.exe" "%1"'
 rm -rf "$downloads"
 
 # The session ends on the finish page (a log-off, a shut-down, a restart for
@@ -202,11 +190,11 @@ cp "$tools/ins.zip" "$build/e2e-screenshots/tools-ins.zip"
 walk end-session --folder 'C:\Tools' --untick 5 --end-session
 check "setup ends with exit code 0 when the session ends" test "$status" -eq 0
 check "the session's end is handled on the finish page" grep -qF "the session ended on the finish page" "$log"
-for file in LirvoPDF阅读器.exe 卸载.exe LirvoCore.dll LirvoMenu.dll LirvoPanel.dll LirvoUi.dll LirvoView.dll; do
+for file in "${payload_files[@]}"; do
     check "end of session: $file installed" test -s "$tools/$file"
 done
 check "end of session: .pdf opens the reader" \
-    equals "$(reg_value '.pdf\Shell\Open\Command')" '"C:\Tools\LirvoPDF阅读器.exe" "%1"'
+    equals "$(class_value '.pdf\Shell\Open\Command')" '"C:\Tools\LirvoPDF阅读器.exe" "%1"'
 check "end of session: the desktop shortcut points to the reader" \
     equals "$(link_target "$desktop_link")" 'C:\Tools\LirvoPDF阅读器.exe'
 check "end of session: the uninstaller shortcut is in the start-menu group" \
@@ -253,12 +241,12 @@ for name in install-button next-button desktop-option folder-box finish-button; 
 done
 check "no on-screen check failed in the keyboard walk" test -z "$(grep '^screen: FAILED' "$log")"
 check "the keyboard walk names the typed folder" grep -qF "reader installed in: $keys\\ (" "$log"
-for file in LirvoPDF阅读器.exe 卸载.exe LirvoCore.dll LirvoMenu.dll LirvoPanel.dll LirvoUi.dll LirvoView.dll; do
+for file in "${payload_files[@]}"; do
     check "keyboard: $file installed" test -s "$drive_c/Keys/Lirvo/$file"
 done
 check "keyboard: ins.zip removed at the finish" test ! -e "$drive_c/Keys/Lirvo/ins.zip"
 check "keyboard: .pdf opens the reader in the typed folder" \
-    equals "$(reg_value '.pdf\Shell\Open\Command')" "\"$keys\\LirvoPDF阅读器.exe\" \"%1\""
+    equals "$(class_value '.pdf\Shell\Open\Command')" "\"$keys\\LirvoPDF阅读器.exe\" \"%1\""
 check "keyboard: no desktop shortcut, its check mark was cleared with Space" test ! -e "$desktop_link"
 check "keyboard: the start-menu shortcut points to the reader in the typed folder" \
     equals "$(link_target "$group/LirvoPDF阅读器.lnk")" "$keys\\LirvoPDF阅读器.exe"
@@ -295,7 +283,7 @@ check "no accessible check failed" test -z "$(grep '^accessible: FAILED' "$log")
 check "setup ends with exit code 0 after the default action of 完成" equals "$setup_status" 0
 check "screen reader: the reader is installed in the default folder" test -s "$folder/LirvoPDF阅读器.exe"
 check "screen reader: .pdf opens the installed reader" \
-    equals "$(reg_value '.pdf\Shell\Open\Command')" "\"$reader_windows\" \"%1\""
+    equals "$(class_value '.pdf\Shell\Open\Command')" "\"$reader_windows\" \"%1\""
 check "screen reader: the desktop shortcut points to the reader" equals "$(link_target "$desktop_link")" "$reader_windows"
 check "screen reader: no reader starts, the launch was cleared" test -z "$(reader_window 30)"
 

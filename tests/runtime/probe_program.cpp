@@ -12,20 +12,7 @@
 
 #include "runtime/files.h"
 #include "runtime/process.h"
-
-namespace {
-
-// The record is UTF-8, so that the tests read it back whatever the code
-// page they run under.
-std::string Utf8(const wchar_t* text) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 1u, '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
-    utf8.resize(std::char_traits<char>::length(utf8.c_str()));
-    return utf8;
-}
-
-}  // namespace
+#include "tests/support/utf8.h"
 
 int main(int argc, char** argv) {
     wchar_t self[MAX_PATH] = {};
@@ -34,9 +21,9 @@ int main(int argc, char** argv) {
     ::GetStartupInfoA(&startup);
     const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
 
-    std::string record = Utf8(::GetCommandLineW()) + "\n" + std::to_string(show) + "\n";
+    std::string record = lirvo::testing::Utf8(::GetCommandLineW()) + "\n" + std::to_string(show) + "\n";
     const std::string action = argc > 1 ? argv[1] : "";
-    if (action == "own-name") record += Utf8(lirvo::runtime::OwnFileName().c_str()) + "\n";
+    if (action == "own-name") record += lirvo::testing::Utf8(lirvo::runtime::OwnFileName()) + "\n";
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(record.data()), record.size());
     if (!lirvo::runtime::WriteFile(std::wstring(self) + L".ran", bytes)) return 2;
 

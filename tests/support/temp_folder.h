@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/utf8.h"
+
 namespace lirvo::testing {
 
 class TempFolder {
@@ -24,8 +26,5 @@ private:
 
 // Removes a file or a folder tree; read-only files included.
 void RemoveTree(const std::wstring& path);
-
-// UTF-8 of a path or message, for test output.
-std::string Utf8(const std::wstring& text);
 
 }  // namespace lirvo::testing
