@@ -2,9 +2,14 @@
 # resource script (program_resources.rc) compiled into each program with a
 # header of its own.
 
-# One version for the whole product: FILEVERSION's numbers and the texts.
-set(LIRVO_VERSION 1.0.0.0)
-set(LIRVO_PRODUCT_VERSION 1.0)
+# One version for the whole product: FILEVERSION's numbers and the texts. A
+# release packaged from a folder of the reader's files names its own
+# (scripts/package --version).
+set(LIRVO_VERSION 1.0.0.0 CACHE STRING "The product's version, A.B.C.D")
+if(NOT LIRVO_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.[0-9]+\\.[0-9]+$")
+    message(FATAL_ERROR "LIRVO_VERSION ${LIRVO_VERSION} is not of the form A.B.C.D")
+endif()
+set(LIRVO_PRODUCT_VERSION ${CMAKE_MATCH_1}.${CMAKE_MATCH_2})
 
 # The manifest's assemblyIdentity names the processor the program is built
 # for; Windows refuses to start a program whose manifest names another one.

@@ -3,10 +3,11 @@
 
 usage: pack_payload.py OUTPUT.zip NAME=FILE [NAME=FILE ...]
 
-Entries go into the archive root in the order given. Every entry is deflated
+Entries go into the archive in the order given. Every file is deflated
 (method 8) with general-purpose flags 0, "version needed" 2.0, "made by"
 version 3.1 on host 0 (FAT), external attributes 0x20 (archive) and the time
-14 July 2015 10:00:00; names are stored as GBK bytes without the UTF-8 flag,
+14 July 2015 10:00:00; a name ending in "/" is a folder, stored empty
+(method 0) with attributes 0x10 (directory), which setup creates as such; names are stored as GBK bytes without the UTF-8 flag,
 which is what the setup program's ANSI extraction expects. There is no
 archive comment. Python's zipfile cannot be told all of this (it sets the
 UTF-8 flag for such names and its own "made by"), so the structures are
@@ -22,7 +23,9 @@ MADE_BY = 31  # version 3.1, host 0 (FAT) in the high byte
 NEEDED = 20
 FLAGS = 0
 DEFLATED = 8
+STORED = 0
 ARCHIVE_ATTRIBUTE = 0x20
+FOLDER_ATTRIBUTE = 0x10
 DOS_TIME = (10 << 11) | (0 << 5) | (0 // 2)
 DOS_DATE = ((2015 - 1980) << 9) | (7 << 5) | 14
 
@@ -37,15 +40,17 @@ def pack(entries):
     directory = bytearray()
     for name, data in entries:
         encoded = name.encode("gbk")
-        packed = deflate(data)
+        folder = name.endswith("/")
+        method, attributes = (STORED, FOLDER_ATTRIBUTE) if folder else (DEFLATED, ARCHIVE_ATTRIBUTE)
+        packed = b"" if folder else deflate(data)
         crc = zlib.crc32(data)
         offset = len(archive)
-        archive += struct.pack("<IHHHHHIIIHH", 0x04034B50, NEEDED, FLAGS, DEFLATED, DOS_TIME, DOS_DATE,
+        archive += struct.pack("<IHHHHHIIIHH", 0x04034B50, NEEDED, FLAGS, method, DOS_TIME, DOS_DATE,
                                crc, len(packed), len(data), len(encoded), 0)
         archive += encoded + packed
-        directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, MADE_BY, NEEDED, FLAGS, DEFLATED,
+        directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, MADE_BY, NEEDED, FLAGS, method,
                                  DOS_TIME, DOS_DATE, crc, len(packed), len(data), len(encoded), 0, 0, 0, 0,
-                                 ARCHIVE_ATTRIBUTE, offset)
+                                 attributes, offset)
         directory += encoded
     directory_offset = len(archive)
     archive += directory
