@@ -38,8 +38,11 @@ add_compile_options(
     $<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=${LIRVO_RECORDED_BINARY_DIR}>)
 
 # No runtime DLL beside any executable: libgcc, libstdc++ and libssp are linked in.
+# Terminal-Server-aware: on a Remote Desktop host Windows would otherwise
+# give a program a per-user folder of its own when it asks for the Windows
+# folder.
 add_link_options(-static -static-libgcc -static-libstdc++ -fstack-protector-strong
-                 -Wl,--dynamicbase -Wl,--nxcompat)
+                 -Wl,--dynamicbase -Wl,--nxcompat -Wl,--tsaware)
 
 # What ships is built for size: optimised for size, with each function and
 # datum in a section of its own, so that the linker drops what no shipped

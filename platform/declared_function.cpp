@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/program_text.h"
+#include "platform/system_library.h"
 
 namespace lirvo {
 namespace {
@@ -21,8 +22,8 @@ std::wstring Widened(std::string_view ascii) { return std::wstring(ascii.begin()
 }  // namespace
 
 FARPROC ResolveDeclaredFunction(const char* library, const char* function) {
-    // Libraries resolved here stay loaded for the life of the process.
-    HMODULE module = ::LoadLibraryW(Widened(library).c_str());
+    // Every library named here is the system's own.
+    HMODULE module = LoadSystemLibrary(Widened(library).c_str());
     FARPROC address = module ? ::GetProcAddress(module, function) : nullptr;
     if (!address) StopForMissingFunction(library, function);
     return address;

@@ -1,6 +1,6 @@
 #pragma once
 // A system function the programs call by library and name, resolved the
-// first time it is called. One that cannot be found stops the process with
+// first time it is called, from the system's own copy of the library. One that cannot be found stops the process with
 // the runtime's fatal message naming the library and the function: running
 // on without it could only fail later in a way the user cannot read.
 

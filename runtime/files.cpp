@@ -65,6 +65,35 @@ std::wstring LongFolderPath(std::wstring_view folder) {
     return longForm + std::wstring(folder.substr(known));
 }
 
+std::wstring FinalFolderPath(std::wstring_view folder) {
+    const std::wstring existing = NearestExistingFolder(folder);
+    if (existing.empty()) return {};
+    // Opening a folder needs backup semantics; no access beyond its
+    // attributes is asked for, so a folder the user may not read resolves too.
+    const HANDLE opened = ::CreateFileW(existing.c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return {};
+    const UniqueHandle handle(opened);
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length = ::GetFinalPathNameByHandleW(handle.Get(), final.data(), static_cast<DWORD>(final.size()),
+                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length >= final.size()) {
+        final.resize(length + 1);
+        length = ::GetFinalPathNameByHandleW(handle.Get(), final.data(), static_cast<DWORD>(final.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    if (length == 0 || length >= final.size()) return {};
+    final.resize(length);
+    constexpr std::wstring_view kLocal = L"\\\\?\\", kNetwork = L"\\\\?\\UNC\\";
+    if (final.starts_with(kNetwork))
+        final = L"\\\\" + final.substr(kNetwork.size());
+    else if (final.starts_with(kLocal))
+        final.erase(0, kLocal.size());
+    const std::size_t known = std::min(existing.size(), folder.size());
+    return WithTrailingBackslash(std::move(final)) + std::wstring(folder.substr(known));
+}
+
 std::int32_t DiskFreeSpaceKB(std::wstring_view path) {
     // A folder may sit on a volume mounted inside its drive: the nearest
     // level that exists tells which volume the files would go to.

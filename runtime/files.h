@@ -34,6 +34,13 @@ std::wstring NearestExistingFolder(std::wstring_view path);
 // they are. The folder unchanged when the system cannot tell.
 std::wstring LongFolderPath(std::wstring_view folder);
 
+// The folder as the file system resolves it: its nearest existing level by
+// its final path, through junctions, mount points and subst drives, in "X:\"
+// form (or "\\server\share\" for a network folder), and the levels that do
+// not exist yet appended as they are. "" when the nearest existing level
+// cannot be opened.
+std::wstring FinalFolderPath(std::wstring_view folder);
+
 // Creates one folder level; false when it exists already or its parent is missing.
 bool CreateFolder(std::wstring_view path);
 

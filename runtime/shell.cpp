@@ -83,7 +83,9 @@ std::wstring GetSpecialFolder(std::int32_t folder) {
     if (folder >= 1 && folder <= 8) {
         found = shGetSpecialFolderPath(nullptr, path, kShellFolders[folder - 1], FALSE) != FALSE;
     } else if (folder == 9) {
-        const UINT length = ::GetWindowsDirectoryW(path, kPathBufferSize);
+        // The system's own: on a Remote Desktop host a program not marked
+        // Terminal-Server-aware would get a per-user folder from the other call.
+        const UINT length = ::GetSystemWindowsDirectoryW(path, kPathBufferSize);
         found = length > 0 && length < kPathBufferSize;
     } else if (folder == 10) {
         const UINT length = ::GetSystemDirectoryW(path, kPathBufferSize);

@@ -13,9 +13,13 @@ bool IsAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' &&
 
 wchar_t AsciiUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
-// True when `folder` is `outer` or lies anywhere below it. Letter case is
-// ignored for the Latin letters, as the file system ignores it.
-bool IsSameOrInside(std::wstring_view folder, std::wstring_view outer) {
+// "/" would be taken for a separator, and the folder then written into the
+// association and the shortcuts with it.
+bool IsForbidden(wchar_t c) { return c == L'/' || runtime::IsForbiddenNameCharacter(c); }
+
+}  // namespace
+
+bool IsSameFolderOrInside(std::wstring_view folder, std::wstring_view outer) {
     while (folder.ends_with(L'\\')) folder.remove_suffix(1);
     while (outer.ends_with(L'\\')) outer.remove_suffix(1);
     if (outer.empty() || folder.size() < outer.size()) return false;
@@ -24,12 +28,6 @@ bool IsSameOrInside(std::wstring_view folder, std::wstring_view outer) {
         return false;
     return folder.size() == outer.size() || folder[outer.size()] == L'\\';
 }
-
-// "/" would be taken for a separator, and the folder then written into the
-// association and the shortcuts with it.
-bool IsForbidden(wchar_t c) { return c == L'/' || runtime::IsForbiddenNameCharacter(c); }
-
-}  // namespace
 
 std::wstring WithTrailingBackslash(std::wstring folder) { return runtime::WithTrailingBackslash(std::move(folder)); }
 
@@ -46,7 +44,7 @@ FolderProblem CheckInstallFolder(std::wstring_view folder, std::wstring_view win
     if (bare.size() <= 3) return FolderProblem::DriveRoot;
     // Nothing of the system's: on 64-bit Windows a 32-bit program's writes to
     // System32 land in SysWOW64, while the association would name System32.
-    if (IsSameOrInside(bare, windowsFolder)) return FolderProblem::WindowsFolder;
+    if (IsSameFolderOrInside(bare, windowsFolder)) return FolderProblem::WindowsFolder;
 
     const std::wstring_view rest = bare.substr(3);
     if (!runtime::SurrogatesArePaired(rest)) return FolderProblem::ForbiddenCharacter;

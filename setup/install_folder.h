@@ -39,6 +39,11 @@ std::wstring InstallFolderInside(const std::wstring& picked);
 // case is ignored in comparing with it.
 FolderProblem CheckInstallFolder(std::wstring_view folder, std::wstring_view windowsFolder);
 
+// True when `folder` is `outer` or lies anywhere below it, both absolute;
+// letter case is ignored for the Latin letters, as the file system ignores
+// it. False when either is empty.
+bool IsSameFolderOrInside(std::wstring_view folder, std::wstring_view outer);
+
 // What to tell the user, in one or two sentences: what is wrong and what to
 // do. `folder` is shown as typed.
 std::wstring FolderProblemMessage(FolderProblem problem, std::wstring_view folder);

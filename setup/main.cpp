@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "platform/system_library.h"
 #include "resources/builtin_skin_data.h"
 #include "runtime/message_loop.h"
 #include "runtime/startup_trace.h"
@@ -35,6 +36,9 @@ void NoteStartupFrame(HWND window) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Before anything can load a library: setup runs elevated from a folder
+    // the user can write.
+    lirvo::RestrictLibrarySearchToSystem();
     namespace runtime = lirvo::runtime;
     runtime::MarkStartupStep("entry");
     // Held until the process ends, however it ends.

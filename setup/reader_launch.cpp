@@ -7,8 +7,12 @@
 #include <shldisp.h>
 #include <shlguid.h>
 #include <shobjidl.h>
+#include <sddl.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/com_apartment.h"
 #include "platform/com_ptr.h"
@@ -67,6 +71,28 @@ ComPtr<IShellDispatch2> DesktopShellDispatch() {
     return Query<IShellDispatch2>(application.Get());
 }
 
+std::optional<TokenFacts> ReadTokenFacts(HANDLE process) {
+    HANDLE opened = nullptr;
+    if (!::OpenProcessToken(process, TOKEN_QUERY, &opened)) return std::nullopt;
+    const UniqueHandle token(opened);
+    TokenFacts facts;
+    // Whether the token holds raised rights at all, not its elevation type:
+    // "default" only means it has no linked twin, which is as true of the
+    // built-in Administrator and of LocalSystem as of a standard user.
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    if (!::GetTokenInformation(token.Get(), TokenElevation, &elevation, sizeof elevation, &size)) return std::nullopt;
+    facts.elevated = elevation.TokenIsElevated != 0;
+    ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
+    std::vector<std::uint8_t> user(size);
+    if (size == 0 || !::GetTokenInformation(token.Get(), TokenUser, user.data(), size, &size)) return std::nullopt;
+    LPWSTR text = nullptr;
+    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)) return std::nullopt;
+    const std::unique_ptr<wchar_t, decltype(&::LocalFree)> owner(text, &::LocalFree);
+    facts.user = text;
+    return facts;
+}
+
 }  // namespace
 
 bool StartThroughDesktopShell(const std::wstring& program) {
@@ -83,22 +109,29 @@ bool StartThroughDesktopShell(const std::wstring& program) {
     return SUCCEEDED(shell->ShellExecute(file.get(), nothing, nothing, nothing, show));
 }
 
-bool IsRunningElevated() {
-    HANDLE opened = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &opened)) return true;  // unknown: assume the worst
-    const UniqueHandle token(opened);
-    // Only a token that was raised above the user's own has a limited twin;
-    // with UAC off, or for a standard user, setup has the user's own rights.
-    TOKEN_ELEVATION_TYPE type = TokenElevationTypeFull;
-    DWORD size = 0;
-    if (!::GetTokenInformation(token.Get(), TokenElevationType, &type, sizeof type, &size)) return true;
-    return type == TokenElevationTypeFull;
+bool MayStartDirectly(const LaunchFacts& facts) {
+    if (!facts.setup.elevated) return true;
+    const std::optional<TokenFacts>& shell = facts.desktopShell;
+    return shell && !facts.setup.user.empty() && shell->user == facts.setup.user &&
+           shell->elevated == facts.setup.elevated;
+}
+
+LaunchFacts ReadLaunchFacts() {
+    LaunchFacts facts;
+    if (auto own = ReadTokenFacts(::GetCurrentProcess())) facts.setup = std::move(*own);
+    DWORD shellProcessId = 0;
+    if (HWND shell = ::GetShellWindow()) ::GetWindowThreadProcessId(shell, &shellProcessId);
+    if (shellProcessId != 0) {
+        const UniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, shellProcessId));
+        if (process) facts.desktopShell = ReadTokenFacts(process.Get());
+    }
+    return facts;
 }
 
 LaunchRoute LaunchAsDesktopUser(const std::wstring& program, const DesktopShellStarter& viaShell,
-                                const ElevationTest& isElevated) {
+                                const LaunchFactsReader& facts) {
     if (viaShell && viaShell(program)) return LaunchRoute::DesktopShell;
-    if (!isElevated || isElevated()) return LaunchRoute::LeftToUser;
+    if (!facts || !MayStartDirectly(facts())) return LaunchRoute::LeftToUser;
     return runtime::RunProgram(program, false) ? LaunchRoute::Direct : LaunchRoute::Failed;
 }
 

@@ -201,7 +201,14 @@ std::optional<std::wstring> SetupApplication::ChosenFolder() {
     // A short name (C:\PROGRA~1) would pass for another folder: in the
     // association, in the checks below and in the uninstaller's comparisons.
     const std::wstring folder = runtime::LongFolderPath(WithTrailingBackslash(typed));
-    const FolderProblem problem = CheckInstallFolder(folder, runtime::GetSpecialFolder(kWindowsFolder));
+    const std::wstring windows = runtime::GetSpecialFolder(kWindowsFolder);
+    FolderProblem problem = CheckInstallFolder(folder, windows);
+    // A junction, a folder a volume is mounted in or a subst drive can lead
+    // into the Windows folder under another name: the files would land where
+    // the name check above refuses them.
+    if (problem == FolderProblem::None &&
+        IsSameFolderOrInside(runtime::FinalFolderPath(folder), runtime::FinalFolderPath(windows)))
+        problem = FolderProblem::WindowsFolder;
     if (problem != FolderProblem::None) {
         Tell(FolderProblemMessage(problem, typed.empty() ? folder : typed));
         return std::nullopt;

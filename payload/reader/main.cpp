@@ -17,6 +17,7 @@
 
 #include "payload/reader/document_report.h"
 #include "payload/reader/support_libraries.h"
+#include "platform/system_library.h"
 
 namespace {
 
@@ -172,6 +173,9 @@ LRESULT CALLBACK ReaderWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
+    // The reader's own libraries are loaded by their full paths below; no
+    // other library may come from its folder or the documents' folders.
+    lirvo::RestrictLibrarySearchToSystem();
     Reader reader;
     auto loaded = SupportLibraries::Load(OwnFolder());
     if (auto* error = std::get_if<std::wstring>(&loaded)) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "payload/uninstaller/uninstall.h"
+#include "platform/system_library.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ std::wstring Describe(const std::vector<lirvo::payload::HeldFile>& files) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    // Before anything can load a library: the uninstaller runs elevated.
+    lirvo::RestrictLibrarySearchToSystem();
     const std::vector<std::wstring> arguments = Arguments();
     const std::wstring program = OwnPath();
 

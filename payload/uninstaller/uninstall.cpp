@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <sddl.h>
 
 #include <array>
 #include <cstdint>
@@ -189,11 +190,53 @@ UninstallResult Uninstall(const std::wstring& folder) {
     return result;
 }
 
+std::wstring CleanUpFolderPrefix() {
+    std::array<wchar_t, MAX_PATH + 1> windows{};
+    const UINT length = ::GetSystemWindowsDirectoryW(windows.data(), static_cast<UINT>(windows.size()));
+    if (length == 0 || length >= windows.size()) return {};
+    std::wstring prefix(windows.data(), length);
+    if (prefix.back() != L'\\') prefix += L'\\';
+    return prefix + L"Temp\\LirvoUninstall-";
+}
+
+namespace {
+
+std::optional<std::wstring> MakeCleanUpFolder() {
+    const std::wstring prefix = CleanUpFolderPrefix();
+    if (prefix.empty()) return std::nullopt;
+    // Full control for the system and the administrators, nobody else, and
+    // nothing inherited from the folder above.
+    PSECURITY_DESCRIPTOR made = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", SDDL_REVISION_1,
+                                                              &made, nullptr))
+        return std::nullopt;
+    const std::unique_ptr<void, decltype(&::LocalFree)> descriptor(made, &::LocalFree);
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor.get(), FALSE};
+    const std::wstring stem =
+        prefix + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(::GetTickCount64());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring folder = stem + L"-" + std::to_wstring(attempt);
+        // Only a folder made here and now: one that exists already was made
+        // by someone else, who may have put something in it.
+        if (::CreateDirectoryW(folder.c_str(), &attributes)) return folder + L"\\";
+        if (::GetLastError() != ERROR_ALREADY_EXISTS) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool RemoveAfterExit(const std::wstring& program, const std::wstring& folder) {
-    std::array<wchar_t, MAX_PATH + 1> temp{};
-    if (!::GetTempPathW(static_cast<DWORD>(temp.size()), temp.data())) return false;
-    const std::wstring copy = std::wstring(temp.data()) + L"LirvoUninstall-" + std::to_wstring(::GetCurrentProcessId()) + L".exe";
-    if (!::CopyFileW(program.c_str(), copy.c_str(), FALSE)) return false;
+    // Not the user's temporary folder: the copy runs with the uninstaller's
+    // administrator rights, and the user (or anything running as the user)
+    // could plant a library or a program of the same name beside it there.
+    const std::optional<std::wstring> cleanUpFolder = MakeCleanUpFolder();
+    if (!cleanUpFolder) return false;
+    const std::wstring copy = *cleanUpFolder + std::wstring(kUninstaller.wideName);
+    if (!::CopyFileW(program.c_str(), copy.c_str(), TRUE)) {
+        ::RemoveDirectoryW(cleanUpFolder->c_str());
+        return false;
+    }
 
     HANDLE duplicate = nullptr;
     if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentProcess(), ::GetCurrentProcess(), &duplicate,
@@ -208,9 +251,10 @@ bool RemoveAfterExit(const std::wstring& program, const std::wstring& folder) {
                                std::to_wstring(reinterpret_cast<std::uintptr_t>(self.Get())) + L" \"" + bareFolder + L"\"";
     STARTUPINFOW startup{sizeof(startup)};
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, temp.data(),
-                          &startup, &process)) {
+    if (!::CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                          cleanUpFolder->c_str(), &startup, &process)) {
         ::DeleteFileW(copy.c_str());
+        ::RemoveDirectoryW(cleanUpFolder->c_str());
         return false;
     }
     const UniqueHandle thread(process.hThread), child(process.hProcess);
@@ -226,8 +270,12 @@ void FinishRemoval(UniqueHandle process, const std::wstring& program, const std:
     // The system may hold the image a moment after the process has ended.
     for (int attempt = 0; attempt < 50 && RemoveFile(uninstaller) != ERROR_SUCCESS; ++attempt) ::Sleep(100);
     ::RemoveDirectoryW(folder.c_str());  // only succeeds when nothing else is in it
-    // This copy cannot delete itself while it runs.
+    // This copy cannot delete itself while it runs: it goes at the next
+    // start of Windows, and its folder after it.
     ::MoveFileExW(program.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    const std::size_t slash = program.find_last_of(L'\\');
+    if (slash != std::wstring::npos && program.compare(0, CleanUpFolderPrefix().size(), CleanUpFolderPrefix()) == 0)
+        ::MoveFileExW(program.substr(0, slash).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
 }  // namespace lirvo::payload

@@ -43,9 +43,16 @@ struct UninstallResult {
 
 UninstallResult Uninstall(const std::wstring& folder);
 
-// Starts a copy of this program from the temporary folder that waits for
-// this process to end, then deletes `program` and the folder if it is empty.
+// Starts a copy of this program that waits for this process to end, then
+// deletes `program` and the folder if it is empty. The copy runs with the
+// uninstaller's rights, so it runs from a folder made for it alone, which
+// only administrators and the system can write: one under the system's
+// temporary folder whose name starts with CleanUpFolderPrefix(). False when
+// no copy could be started.
 bool RemoveAfterExit(const std::wstring& program, const std::wstring& folder);
+
+// "<Windows>\Temp\LirvoUninstall-"; "" when the Windows folder is unknown.
+std::wstring CleanUpFolderPrefix();
 
 // The copy's part: `process` is an inherited handle of the uninstaller,
 // `folder` the installation's folder without a trailing backslash. Waits for

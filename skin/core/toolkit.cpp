@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/system_library.h"
 #include "skin/core/gdiplus_api.h"
 
 namespace lirvo {
@@ -11,10 +12,10 @@ namespace {
 
 template <typename Function>
 Function Resolve(const char* library, const char* name) {
-    // Libraries resolved here stay loaded for the life of the process. Their
-    // names are ASCII, widened unit by unit.
+    // The system's own copies, which stay loaded for the life of the
+    // process. Their names are ASCII, widened unit by unit.
     const std::string_view name8(library);
-    HMODULE module = ::LoadLibraryW(std::wstring(name8.begin(), name8.end()).c_str());
+    HMODULE module = LoadSystemLibrary(std::wstring(name8.begin(), name8.end()).c_str());
     if (!module) return nullptr;
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
 }
@@ -51,13 +52,13 @@ void ToolkitStartup(std::span<const std::uint8_t> builtinSkinData) {
     ToolkitGlobals& toolkit = Toolkit();
 
     Gdiplus::GdiplusStartupInput input;  // version 1, no callback, background thread, external codecs
-    Gdiplus::GdiplusStartup(&toolkit.gdiplusToken, &input, nullptr);
+    gdip::GdiplusStartup(&toolkit.gdiplusToken, &input, nullptr);
 
     toolkit.updateRectMessage = ::RegisterWindowMessageA(kUpdateRectMessageName);
 
     toolkit.pfnDefWindowProcW = Resolve<WNDPROC>("user32.dll", "DefWindowProcW");
     toolkit.pfnRtlMoveMemory = Resolve<MoveMemoryFunction>("kernel32.dll", "RtlMoveMemory");
-    toolkit.pfnAlphaBlend = Resolve<AlphaBlendFunction>("msimg32.dll", "AlphaBlend");
+    toolkit.pfnAlphaBlend = Resolve<AlphaBlendFunction>("gdi32.dll", "GdiAlphaBlend");
 
     RegisterToolkitClass(kWindowClassName, toolkit.pfnDefWindowProcW ? toolkit.pfnDefWindowProcW : ::DefWindowProcW);
     RegisterToolkitClass(kComboBoxClassName, ComboBoxPopupProc);

@@ -57,14 +57,14 @@ SIZE Canvas::TextExtentW(std::wstring_view text) const {
 
 bool Canvas::TransparentBlt(int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                             int sourceWidth, int sourceHeight, UINT transparent) {
-    return ::TransparentBlt(dc_, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight,
-                            transparent) != FALSE;
+    return ::GdiTransparentBlt(dc_, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight,
+                               transparent) != FALSE;
 }
 
 bool Canvas::AlphaBlend(int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
                         int sourceHeight, std::uint8_t constantAlpha, bool perPixelAlpha) {
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, constantAlpha, static_cast<BYTE>(perPixelAlpha ? AC_SRC_ALPHA : 0)};
-    return ::AlphaBlend(dc_, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, blend) != FALSE;
+    return ::GdiAlphaBlend(dc_, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, blend) != FALSE;
 }
 
 bool Canvas::CreateSurface(int width, int height) {

@@ -6,9 +6,12 @@
 
 #include "setup/setup_application.h"
 
+#include <winioctl.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <thread>
 
@@ -229,6 +232,107 @@ TEST_F(SetupApplicationTest, RefusedFoldersAreToldAndNothingIsWritten) {
     Click(S().buttons[4]);
     ASSERT_EQ(told_.size(), 1u);
     EXPECT_NE(told_[0].find(L"“" + typed + L"”"), std::wstring::npos) << Utf8(told_[0]);
+}
+
+// The prefix's Windows folder under another name, as a junction, a volume
+// mounted in a folder or a subst drive would give it. Windows makes the
+// junction itself; Wine 8 cannot (FSCTL_SET_REPARSE_POINT is not supported)
+// and keeps its junctions as host links, so there the test's fixture has
+// made C:\LirvoJunctionIntoWindows a host link to the Windows folder. Wine's
+// Z: drive, the host's root, reaches the prefix's C: drive under another
+// volume's name, as a mount point or a subst drive does.
+std::wstring JunctionIntoWindows(const std::wstring& windows) {
+    const std::wstring link = L"C:\\LirvoJunctionIntoWindows";
+    if (runtime::PathExists(link + L"\\System32")) return link;
+    ::CreateDirectoryW(link.c_str(), nullptr);
+    const UniqueHandle folder(::CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    std::wstring target = windows;
+    while (target.ends_with(L'\\')) target.pop_back();
+    const std::wstring substitute = L"\\??\\" + target;
+    // A mount point's reparse data: tag, length, then the two names' offsets
+    // and lengths in bytes, and the names themselves, each ended by a zero.
+    std::vector<std::uint8_t> data(16 + (substitute.size() + target.size() + 2) * sizeof(wchar_t));
+    const auto put16 = [&](std::size_t at, std::size_t value) {
+        const auto v = static_cast<std::uint16_t>(value);
+        std::memcpy(&data[at], &v, 2);
+    };
+    const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+    std::memcpy(data.data(), &tag, 4);
+    put16(4, data.size() - 8);
+    put16(8, 0);
+    put16(10, substitute.size() * sizeof(wchar_t));
+    put16(12, (substitute.size() + 1) * sizeof(wchar_t));
+    put16(14, target.size() * sizeof(wchar_t));
+    std::memcpy(&data[16], substitute.c_str(), (substitute.size() + 1) * sizeof(wchar_t));
+    std::memcpy(&data[16 + (substitute.size() + 1) * sizeof(wchar_t)], target.c_str(),
+                (target.size() + 1) * sizeof(wchar_t));
+    DWORD returned = 0;
+    if (folder && ::DeviceIoControl(folder.Get(), FSCTL_SET_REPARSE_POINT, data.data(),
+                                    static_cast<DWORD>(data.size()), nullptr, 0, &returned, nullptr))
+        return link;
+    ::RemoveDirectoryW(link.c_str());
+    return {};
+}
+
+// The Windows folder through the host's root drive, under Wine; "" elsewhere.
+std::wstring WindowsThroughAnotherDrive() {
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName) return {};
+    // The prefix's C: drive is a link to its drive_c folder: that folder is
+    // the drive itself, reached from Z:.
+    char* name = unixName(L"C:\\");
+    if (!name) return {};
+    std::string host(name);
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    const std::string drive = "/dosdevices/c:/";
+    if (host.size() < drive.size() || host.compare(host.size() - drive.size(), drive.size(), drive) != 0) return {};
+    host.replace(host.size() - drive.size(), drive.size(), "/drive_c/");
+    std::wstring path = L"Z:";
+    for (const char c : host) path += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return path + L"windows\\";
+}
+
+TEST_F(SetupApplicationTest, TheWindowsFolderUnderAnotherNameIsRefused) {
+    ToSelectionPage();
+    const std::wstring windows = runtime::GetSpecialFolder(9);
+    const std::wstring junction = JunctionIntoWindows(windows);
+    ASSERT_FALSE(junction.empty()) << "neither a junction nor the fixture's link to the Windows folder";
+    const std::wstring otherDrive = WindowsThroughAnotherDrive();
+    struct Case {
+        std::wstring typed;
+        const char* why;
+    };
+    std::vector<Case> cases = {
+        {junction + L"\\", "the junction itself"},
+        {junction + L"\\LirvoPDF阅读器\\", "a new folder behind the junction"},
+        {junction + L"\\System32\\LirvoPDF阅读器\\", "System32 behind the junction"},
+    };
+    if (!otherDrive.empty()) {
+        cases.push_back({otherDrive + L"LirvoPDF阅读器\\", "the Windows folder on another drive's path"});
+        cases.push_back({otherDrive + L"System32\\", "System32 on another drive's path"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        // The name alone passes: only the folder's final path tells.
+        ASSERT_EQ(CheckInstallFolder(c.typed, windows), FolderProblem::None) << Utf8(c.typed);
+        told_.clear();
+        S().folderBox.SetTextW(MakeWideText(c.typed));
+        Click(S().buttons[4]);
+        ASSERT_EQ(told_.size(), 1u) << "one message for " << Utf8(c.typed);
+        EXPECT_EQ(told_[0], FolderProblemMessage(FolderProblem::WindowsFolder, c.typed)) << Utf8(told_[0]);
+        EXPECT_TRUE(S().folderBox.IsAttached()) << "the selection page stays";
+        EXPECT_FALSE(app_->FilesInstalled());
+    }
+    EXPECT_FALSE(runtime::PathExists(windows + L"LirvoPDF阅读器"));
+    EXPECT_FALSE(runtime::PathExists(windows + L"System32\\LirvoPDF阅读器"));
+    EXPECT_FALSE(runtime::PathExists(windows + L"ins.zip"));
+    // The final path leads nowhere else: a folder that only shares the
+    // junction's name is taken.
+    EXPECT_EQ(runtime::FinalFolderPath(L"C:\\LirvoJunctionIntoWindowsNot\\x\\"),
+              L"C:\\LirvoJunctionIntoWindowsNot\\x\\");
 }
 
 TEST_F(SetupApplicationTest, ATypedFolderGetsItsBackslashAndMissingLevels) {

@@ -1274,12 +1274,11 @@ void BenchPaste() {
     Surface surface(kBox.width, kBox.height);
     Gdiplus::GpGraphics* graphics = nullptr;
     gdip::GdipCreateFromHDC(surface.Dc(), &graphics);
-    const std::unique_ptr<Gdiplus::GpGraphics, decltype(&gdip::GdipDeleteGraphics)> ownGraphics(
-        graphics, &gdip::GdipDeleteGraphics);
+    const GdipGraphics ownGraphics(graphics);
     Gdiplus::GpStringFormat* format = nullptr;
     gdip::GdipCloneStringFormat(font.Format(), &format);
-    const std::unique_ptr<Gdiplus::GpStringFormat, decltype(&gdip::GdipDeleteStringFormat)> ownFormat(
-        format, &gdip::GdipDeleteStringFormat);
+    const auto deleteFormat = [](Gdiplus::GpStringFormat* owned) { gdip::GdipDeleteStringFormat(owned); };
+    const std::unique_ptr<Gdiplus::GpStringFormat, decltype(deleteFormat)> ownFormat(format, deleteFormat);
     if (!graphics || !format || !font) Fail("the paste floor has no GDI+ tools");
     const Gdiplus::RectF layout{0, 0, 1e6f, static_cast<float>(kBox.height)};
     float floorWidth = 0;

@@ -3,7 +3,16 @@
 // uninstaller, silently or answering its messages as a user would, and reads
 // the file system and the registry back.
 
+#include <aclapi.h>
+#include <sddl.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cwchar>
+#include <iostream>
+#include <memory>
+#include <set>
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -249,6 +258,90 @@ TEST_F(UninstallerTest, RemovesAWholeInstallation) {
     for (const wchar_t* key : {L".pdf", L"..pdf"}) EXPECT_FALSE(KeyExists(key)) << testing::Utf8(key);
     EXPECT_TRUE(Exists(neighbour)) << "another program's shortcut stays";
     ::DeleteFileW(neighbour.c_str());
+}
+
+// True when every entry of the folder's access list is for the system, the
+// administrators or this process's own account; says which is not.
+bool OnlyAdministratorsMayEnter(const std::wstring& folder) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    PACL list = nullptr;
+    if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list,
+                                nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const std::unique_ptr<void, decltype(&::LocalFree)> owner(descriptor, &::LocalFree);
+    if (!list) {
+        std::cout << "    no access list at all: everyone may do anything\n";
+        return false;
+    }
+    HANDLE token = nullptr;
+    ::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token);
+    const UniqueHandle ownToken(token);
+    std::uint8_t userBuffer[512] = {};
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, userBuffer, sizeof userBuffer, &size);
+    const PSID self = reinterpret_cast<TOKEN_USER*>(userBuffer)->User.Sid;
+    std::uint8_t systemSid[SECURITY_MAX_SID_SIZE] = {}, administratorsSid[SECURITY_MAX_SID_SIZE] = {};
+    DWORD systemSize = sizeof systemSid, administratorsSize = sizeof administratorsSid;
+    ::CreateWellKnownSid(WinLocalSystemSid, nullptr, systemSid, &systemSize);
+    ::CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administratorsSid, &administratorsSize);
+    bool only = true;
+    for (DWORD index = 0; index < list->AceCount; ++index) {
+        ACE_HEADER* entry = nullptr;
+        if (!::GetAce(list, index, reinterpret_cast<void**>(&entry))) return false;
+        if (entry->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+        const PSID sid = &reinterpret_cast<ACCESS_ALLOWED_ACE*>(entry)->SidStart;
+        if (::EqualSid(sid, systemSid) || ::EqualSid(sid, administratorsSid) || ::EqualSid(sid, self)) continue;
+        LPWSTR text = nullptr;
+        ::ConvertSidToStringSidW(sid, &text);
+        std::cout << "    " << testing::Utf8(folder) << " lets " << testing::Utf8(text ? text : L"?") << " in\n";
+        ::LocalFree(text);
+        only = false;
+    }
+    return only;
+}
+
+// The clean-up copy runs with the uninstaller's administrator rights, so
+// it runs from a folder made for it alone that only administrators and the
+// system may write: nothing can be planted beside it, as it could in the
+// user's temporary folder.
+TEST_F(UninstallerTest, TheCleanUpCopyRunsFromAFolderOnlyAdministratorsCanWrite) {
+    wchar_t windows[MAX_PATH] = {};
+    ASSERT_GT(::GetSystemWindowsDirectoryW(windows, MAX_PATH), 0u);
+    const std::wstring prefix = std::wstring(windows) + L"\\Temp\\LirvoUninstall-";
+    const auto cleanUpFolders = [&] {
+        std::set<std::wstring> found;
+        WIN32_FIND_DATAW entry{};
+        const HANDLE search = ::FindFirstFileW((prefix + L"*").c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) return found;
+        do {
+            found.insert(prefix.substr(0, prefix.rfind(L'\\') + 1) + entry.cFileName);
+        } while (::FindNextFileW(search, &entry));
+        ::FindClose(search);
+        return found;
+    };
+    const std::set<std::wstring> before = cleanUpFolders();
+    Uninstall();
+    std::vector<std::wstring> made;
+    for (const std::wstring& folder : cleanUpFolders())
+        if (!before.count(folder)) made.push_back(folder);
+    ASSERT_EQ(made.size(), 1u) << "one folder of its own for the copy";
+    EXPECT_EQ(::CompareStringOrdinal(made[0].c_str(), static_cast<int>(std::wcslen(windows)), windows, -1, TRUE),
+              CSTR_EQUAL)
+        << "under the Windows folder, not the user's: " << testing::Utf8(made[0]);
+    EXPECT_TRUE(Exists(made[0] + L"\\" + std::wstring(payload::kUninstaller.wideName)))
+        << "the copy waits there for the next start of Windows";
+
+    // Wine keeps a folder's access list as its host permissions only, and
+    // reads back the owner, the system and host groups; Windows keeps it
+    // whole. Either way nobody but the system, the administrators and the
+    // folder's owner (the elevated uninstaller) may do anything in it. A
+    // folder made without a list of its own beside it shows the check can
+    // tell: everyone may at least read that one.
+    const std::wstring plain = made[0] + L"-plain";
+    ASSERT_TRUE(::CreateDirectoryW(plain.c_str(), nullptr));
+    EXPECT_FALSE(OnlyAdministratorsMayEnter(plain)) << "a plain folder is open to others";
+    ::RemoveDirectoryW(plain.c_str());
+    EXPECT_TRUE(OnlyAdministratorsMayEnter(made[0]));
 }
 
 // Started through a short name (as an old shortcut or a typed path may

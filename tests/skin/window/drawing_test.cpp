@@ -351,7 +351,8 @@ TEST_F(DrawingTest, OutlinesBlendEachEdgePixelOnce) {
         DrawRectOutline(drawn.Graphics(), 0x60FFFFFF, 2, 3, 30, 20);
         Gdiplus::GpPen* rawPen = nullptr;
         gdip::GdipCreatePen1(0x60FFFFFF, 1.0f, Gdiplus::UnitPixel, &rawPen);
-        const std::unique_ptr<Gdiplus::GpPen, decltype(&gdip::GdipDeletePen)> pen(rawPen, &gdip::GdipDeletePen);
+        const auto deletePen = [](Gdiplus::GpPen* owned) { gdip::GdipDeletePen(owned); };
+        const std::unique_ptr<Gdiplus::GpPen, decltype(deletePen)> pen(rawPen, deletePen);
         gdip::GdipDrawRectangleI(penned.Graphics(), pen.get(), 2, 3, 30, 20);
         for (Surface* surface : {&drawn, &penned}) gdip::GdipFlush(surface->Graphics(), Gdiplus::FlushIntentionSync);
         EXPECT_EQ(DifferingPixels(drawn, penned), 0) << (smoothed ? "smoothed" : "moved");
