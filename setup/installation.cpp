@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "payload/association_record.h"
+#include "payload/association_store.h"
 #include "platform/program_text.h"
-#include "platform/registry_key.h"
 #include "runtime/archive_paths.h"
 #include "runtime/files.h"
 #include "runtime/process.h"
@@ -23,9 +23,8 @@
 namespace lirvo::setup {
 namespace {
 
-constexpr std::int32_t kClassesRoot = 1;
-constexpr std::int32_t kDesktopFolder = 3;
-constexpr std::int32_t kStartMenuFolder = 5;
+constexpr std::int32_t kCurrentUser = 3;
+constexpr std::int32_t kLocalMachine = 4;
 
 std::wstring Quoted(std::wstring_view text) { return L"\"" + std::wstring(text) + L"\""; }
 
@@ -349,65 +348,37 @@ std::wstring InstallFailureMessage(const std::wstring& folder, const InstallResu
     return {};
 }
 
+ClassesRoot ClassesOf(InstallScope scope) {
+    return {scope == InstallScope::AllUsers ? kLocalMachine : kCurrentUser, L"Software\\Classes\\"};
+}
+
 void AssociateFileType(std::wstring_view program, std::wstring_view extensions,
                        std::optional<std::wstring_view> icon, std::optional<std::wstring_view> description,
-                       std::optional<std::wstring_view> className) {
+                       std::optional<std::wstring_view> className, const ClassesRoot& classes) {
     const std::vector<std::wstring> list = runtime::SplitText(extensions, L"|");
     const std::wstring iconFile(icon && !icon->empty() ? *icon : program);
     const std::wstring classKey(className && !className->empty() ? *className : extensions);
+    const std::wstring at = classes.prefix + classKey;
 
-    runtime::RegWrite(kClassesRoot, classKey + L"\\", description.value_or(L""));
-    runtime::RegWrite(kClassesRoot, classKey + L"\\EditFlags", 2);
-    runtime::RegWrite(kClassesRoot, classKey + L"\\Shell\\Open\\Command\\", Quoted(program) + L" " + Quoted(L"%1"));
-    runtime::RegWrite(kClassesRoot, classKey + L"\\DefaultIcon\\", iconFile + L",0");
+    runtime::RegWrite(classes.root, at + L"\\", description.value_or(L""));
+    runtime::RegWrite(classes.root, at + L"\\EditFlags", 2);
+    runtime::RegWrite(classes.root, at + L"\\Shell\\Open\\Command\\", Quoted(program) + L" " + Quoted(L"%1"));
+    runtime::RegWrite(classes.root, at + L"\\DefaultIcon\\", iconFile + L",0");
     // Each extension key is a dot and the list item; the item ".pdf" brings
     // its own dot, so its key is "..pdf", as existing installations have it.
-    for (const std::wstring& extension : list) runtime::RegWrite(kClassesRoot, L"." + extension + L"\\", classKey);
+    for (const std::wstring& extension : list)
+        runtime::RegWrite(classes.root, classes.prefix + L"." + extension + L"\\", classKey);
     runtime::NotifyAssociationsChanged();
 }
 
-namespace {
-
-// The ".pdf" open command as it stands, or nothing.
-std::optional<std::wstring> CurrentOpenCommand() {
-    DWORD size = 0;
-    if (::RegGetValueW(HKEY_CLASSES_ROOT, L".pdf\\Shell\\Open\\Command", nullptr, RRF_RT_REG_SZ, nullptr, nullptr,
-                       &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    std::wstring command(size / sizeof(wchar_t) + 1, L'\0');
-    if (::RegGetValueW(HKEY_CLASSES_ROOT, L".pdf\\Shell\\Open\\Command", nullptr, RRF_RT_REG_SZ, nullptr,
-                       command.data(), &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    command.resize(wcsnlen(command.c_str(), command.size()));
-    return command;
-}
-
-}  // namespace
-
-bool RecordPreviousAssociation() {
-    const std::optional<std::wstring> command = CurrentOpenCommand();
-    // Another copy of the reader owns ".pdf": its record still tells what came before.
-    if (command && payload::OpensACopyOfTheReader(*command)) return true;
-    // Anything else is what the user chose last, whatever an older record says.
-    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, payload::kAssociationRecordKey);
-    RegistryKey record;
-    if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, payload::kAssociationRecordKey, 0, nullptr, 0, KEY_READ | KEY_WRITE,
-                          nullptr, record.Put(), nullptr) != ERROR_SUCCESS)
-        return false;
-    for (const payload::AssociationValue& value : payload::kAssociationValues) {
-        DWORD type = 0, size = 0;
-        if (::RegGetValueW(HKEY_CLASSES_ROOT, value.key, value.name, RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr,
-                           &size) != ERROR_SUCCESS)
-            continue;  // not there before: the uninstaller removes it
-        std::vector<BYTE> data(size);
-        if (::RegGetValueW(HKEY_CLASSES_ROOT, value.key, value.name, RRF_RT_ANY | RRF_NOEXPAND, &type, data.data(),
-                           &size) != ERROR_SUCCESS)
-            continue;
-        ::RegSetValueExW(record.Get(), value.recordName, 0, type, data.data(), size);
-    }
-    const DWORD recorded = 1;
-    return ::RegSetValueExW(record.Get(), payload::kRecordedMark, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&recorded),
-                            sizeof recorded) == ERROR_SUCCESS;
+bool RecordPreviousAssociation(InstallScope scope) {
+    const HKEY hive = ScopeHive(scope);
+    const payload::AssociationRecord earlier = payload::ReadRecord(hive);
+    const payload::AssociationValues record = payload::RecordToKeep(payload::ReadAssociation(hive), earlier);
+    // Rewriting a record that stays the same would only open a moment in
+    // which a run that dies leaves it half-written.
+    if (earlier.complete && record == earlier.values) return true;
+    return payload::WriteRecord(hive, record);
 }
 
 FinishResult FinishInstallation(const SetupOptions& options, const std::wstring& advertisingFolder,
@@ -416,17 +387,20 @@ FinishResult FinishInstallation(const SetupOptions& options, const std::wstring&
     const std::wstring& folder = options.installFolder;
     const std::wstring reader = ReaderPath(folder);
     const std::wstring product(kProductNameW);
+    const InstallPlaces where = CurrentInstallPlaces();
     Step(L"record association");
-    RecordPreviousAssociation();
+    RecordPreviousAssociation(where.scope);
+    Step(L"register reader");
+    payload::RegisterReader(ScopeHive(where.scope), reader);
     Step(L"associate");
-    AssociateFileType(reader, L".pdf");
+    AssociateFileType(reader, L".pdf", std::nullopt, std::nullopt, std::nullopt, ClassesOf(where.scope));
     if (options.desktopShortcut) {
         Step(L"desktop shortcut");
-        runtime::CreateShortcut(runtime::GetSpecialFolder(kDesktopFolder) + product + L".lnk", reader);
+        runtime::CreateShortcut(where.desktop + product + L".lnk", reader);
     }
     if (options.startMenuGroup) {
         Step(L"start menu group");
-        const std::wstring group = runtime::GetSpecialFolder(kStartMenuFolder) + product;
+        const std::wstring group = where.programs + product;
         runtime::CreateFolder(group);
         runtime::CreateShortcut(group + L"\\" + product + L".lnk", reader);
         runtime::CreateShortcut(group + L"\\卸载.lnk", folder + std::wstring(kUninstallerFileName));

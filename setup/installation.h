@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/archive_component.h"
+#include "setup/install_places.h"
 #include "setup/reader_launch.h"
 #include "setup/setup_options.h"
 
@@ -89,18 +90,29 @@ std::wstring LeftBehindLines(const std::vector<LeftBehind>& leftBehind);
 
 std::wstring ReaderPath(const std::wstring& folder);
 
+// Where the classes are written: a root of RegWrite and the path of the
+// classes under it (HKEY_CLASSES_ROOT itself, or Software\Classes of one
+// hive, so that an elevated setup writes the machine's classes and never an
+// administrator's own).
+struct ClassesRoot {
+    std::int32_t root = 1;
+    std::wstring prefix;
+};
+ClassesRoot ClassesOf(InstallScope scope);
+
 // Registers `program` for the extensions of the "|"-separated list.
 void AssociateFileType(std::wstring_view program, std::wstring_view extensions,
                        std::optional<std::wstring_view> icon = std::nullopt,
                        std::optional<std::wstring_view> description = std::nullopt,
-                       std::optional<std::wstring_view> className = std::nullopt);
+                       std::optional<std::wstring_view> className = std::nullopt,
+                       const ClassesRoot& classes = {});
 
-// Keeps the ".pdf" association that AssociateFileType is about to replace,
-// for the uninstaller to put back: a new record whenever ".pdf" does not open
-// a copy of this reader already; otherwise the record of the copy that does
-// stays, as it still tells what came before the reader. False when nothing
-// could be kept.
-bool RecordPreviousAssociation();
+// Keeps the ".pdf" association of the scope's hive that AssociateFileType is
+// about to replace, for the uninstaller to put back (association_record.h):
+// what another program holds as it is, and for what a copy of the reader
+// holds, what the earlier complete record says stood there. An unchanged
+// record is not written again. False when the record could not be written.
+bool RecordPreviousAssociation(InstallScope scope = InstallScope::AllUsers);
 
 struct FinishResult {
     LaunchRoute launch = LaunchRoute::Failed;
@@ -110,13 +122,15 @@ struct FinishResult {
     std::vector<LeftBehind> leftBehind;
 };
 
-// Association (after recording the one it replaces), shortcuts, launch,
-// removal of setup's archive (and the return of a user's file of its name)
-// and of two leftover files; the auxs leftover of the install folder only
-// where the folder held an earlier installation. Only the return of the
-// user's file is checked; the launch's route is returned, so that the user
-// can be told where to find a reader setup left for them to start. The
-// installation's journal goes once nothing is left to set right.
+// Association (after recording the one it replaces) and the reader's
+// registration as a PDF handler, shortcuts (in the places of
+// install_places.h), launch, removal of setup's archive (and the return of a
+// user's file of its name) and of two leftover files; the auxs leftover of
+// the install folder only where the folder held an earlier installation.
+// Only the return of the user's file is checked; the launch's route is
+// returned, so that the user can be told where to find a reader setup left
+// for them to start. The installation's journal goes once nothing is left to
+// set right.
 FinishResult FinishInstallation(const SetupOptions& options, const std::wstring& advertisingFolder,
                                 const InstallResult& installed = {});
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "payload/association_record.h"
+#include "payload/association_store.h"
 #include "payload/payload_files.h"
 #include "platform/com_apartment.h"
 #include "platform/com_ptr.h"
@@ -67,82 +68,39 @@ void RemoveShortcutTo(const std::wstring& link, const std::wstring& target) {
     if (leadsTo && SamePath(*leadsTo, target)) ::DeleteFileW(link.c_str());
 }
 
+// Every place a setup has put the shortcuts: every user's desktop and
+// Programs folder (an installation with administrator rights), the running
+// user's (one without), and the user's Start Menu itself, where earlier
+// setups put the group. Each goes only while it leads to this installation.
 void RemoveShortcuts(const std::wstring& folder) {
     const std::wstring reader = folder + std::wstring(kReader.wideName);
     const std::wstring uninstaller = folder + std::wstring(kUninstaller.wideName);
-    if (const auto desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY))
-        RemoveShortcutTo(*desktop + std::wstring(kShortcutName), reader);
-    if (const auto startMenu = ShellFolder(CSIDL_STARTMENU)) {
-        const std::wstring group = *startMenu + std::wstring(kProductName) + L"\\";
+    for (const int csidl : {CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOPDIRECTORY})
+        if (const auto desktop = ShellFolder(csidl)) RemoveShortcutTo(*desktop + std::wstring(kShortcutName), reader);
+    for (const int csidl : {CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, CSIDL_STARTMENU}) {
+        const auto programs = ShellFolder(csidl);
+        if (!programs) continue;
+        const std::wstring group = *programs + std::wstring(kProductName) + L"\\";
         RemoveShortcutTo(group + std::wstring(kShortcutName), reader);
         RemoveShortcutTo(group + std::wstring(kUninstallShortcutName), uninstaller);
         ::RemoveDirectoryW(group.c_str());  // only succeeds when nothing else is in it
     }
 }
 
-void DeleteKeyIfEmpty(const std::wstring& path) {
-    if (RegistryKey(HKEY_CLASSES_ROOT, path, KEY_READ).IsEmpty()) ::RegDeleteKeyW(HKEY_CLASSES_ROOT, path.c_str());
-}
-
-// Deletes a value only while it holds what the setup program wrote.
-void DeleteStringIf(const std::wstring& key, const wchar_t* name, const std::wstring& expected) {
-    RegistryKey opened(HKEY_CLASSES_ROOT, key, KEY_READ | KEY_SET_VALUE);
-    const auto value = opened.ReadString(name);
-    if (value && SamePath(*value, expected)) ::RegDeleteValueW(opened.Get(), name);
-}
-
-void DeleteDwordIf(const std::wstring& key, const wchar_t* name, DWORD expected) {
-    RegistryKey opened(HKEY_CLASSES_ROOT, key, KEY_READ | KEY_SET_VALUE);
-    if (opened.ReadDword(name) == expected) ::RegDeleteValueW(opened.Get(), name);
-}
-
-// The setup program's association: class ".pdf" with its open command and
-// icon, and the extension key "..pdf" naming that class.
-// False when something else owns .pdf now, another program or another copy
-// of the reader: it is left alone.
-bool RemoveAssociation(const std::wstring& folder) {
+// The association and the registration in one hive (association_record.h):
+// what this installation's copy still holds goes back to what the record
+// says stood there, and only while the verbs on ".pdf" start this copy;
+// what another program or another copy holds stays.
+void RemoveAssociation(HKEY hive, const std::wstring& folder) {
     const std::wstring reader = folder + std::wstring(kReader.wideName);
-    const std::wstring command = L"\"" + reader + L"\" \"%1\"";
-    const auto current = RegistryKey(HKEY_CLASSES_ROOT, L".pdf\\Shell\\Open\\Command", KEY_READ).ReadString(L"");
-    if (!current || !SamePath(*current, command)) return false;
-
-    DeleteStringIf(L".pdf\\Shell\\Open\\Command", L"", command);
-    for (const wchar_t* key : {L".pdf\\Shell\\Open\\Command", L".pdf\\Shell\\Open", L".pdf\\Shell"}) DeleteKeyIfEmpty(key);
-    DeleteStringIf(L".pdf\\DefaultIcon", L"", reader + L",0");
-    DeleteKeyIfEmpty(L".pdf\\DefaultIcon");
-    DeleteDwordIf(L".pdf", L"EditFlags", 2);
-    DeleteStringIf(L".pdf", L"", L"");
-    DeleteKeyIfEmpty(L".pdf");
-    DeleteStringIf(L"..pdf", L"", L".pdf");
-    DeleteKeyIfEmpty(L"..pdf");
-    return true;
-}
-
-// Puts back the association the setup program replaced and drops its
-// record, but only while .pdf opened this installation's reader: the record
-// belongs to whichever copy of the reader owns .pdf. When another copy
-// installed over this one, the record still describes what came before the
-// reader and is that copy's to put back; when another program took .pdf
-// over, there is nothing of ours to put back.
-void RestorePreviousAssociation() {
-    {
-        const RegistryKey record(HKEY_LOCAL_MACHINE, kAssociationRecordKey, KEY_READ);
-        if (record) {
-            for (const AssociationValue& value : kAssociationValues) {
-                DWORD type = 0, size = 0;
-                if (::RegQueryValueExW(record.Get(), value.recordName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-                    continue;
-                std::vector<BYTE> data(size);
-                if (::RegQueryValueExW(record.Get(), value.recordName, nullptr, &type, data.data(), &size) !=
-                    ERROR_SUCCESS)
-                    continue;
-                ::RegSetKeyValueW(HKEY_CLASSES_ROOT, value.key, value.name, type, data.data(), size);
-            }
-        }
-    }
-    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kAssociationRecordKey);
-    ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kAssociationRecordKey);
-    if (RegistryKey(HKEY_LOCAL_MACHINE, kProductKey, KEY_READ).IsEmpty()) ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kProductKey);
+    const ReaderCopyTest isThisCopy = [&](std::wstring_view program) {
+        return SamePath(std::wstring(program), reader);
+    };
+    UnregisterReader(hive, isThisCopy);
+    const Restoration restoration = RestorationFor(ReadAssociation(hive), ReadRecord(hive), isThisCopy);
+    ApplyRestoration(hive, restoration);
+    if (restoration.dropRecord) DropRecord(hive);
+    RemoveProductKeyIfEmpty(hive);
 }
 
 // Why `path` cannot be deleted now, or ERROR_SUCCESS when it can (or is
@@ -223,7 +181,10 @@ UninstallResult Uninstall(const std::wstring& folder) {
     // With files left over, the shortcuts, the association and this program
     // stay, so that the user can run the uninstaller again once they are free.
     if (!result.leftOver.empty()) return result;
-    if (RemoveAssociation(folder)) RestorePreviousAssociation();
+    // Setups with administrator rights wrote the machine's classes; one
+    // without, or an earlier one whose writes to HKEY_CLASSES_ROOT landed in
+    // the user's own classes, the user's.
+    for (const HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) RemoveAssociation(hive, folder);
     ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
     RemoveShortcuts(folder);
     return result;

@@ -2,8 +2,10 @@
 // Removes one installation of the reader: exactly what the setup program
 // created for the installation in `folder` (which ends with a backslash) and
 // nothing else. Shortcuts are removed only while they lead to this
-// installation, the .pdf association only while it opens this
-// installation's reader, folders only once they are empty. The uninstaller's
+// installation, the values of the .pdf association only while this
+// installation's reader holds them (association_record.h), its registration
+// as a PDF handler only while its ProgID opens this installation's reader,
+// folders only once they are empty. The uninstaller's
 // own file cannot go while it runs; RemoveAfterExit takes care of it.
 //
 // Nothing is removed before FilesInUse has found every file deletable, and

@@ -9,9 +9,12 @@
 #   link_target FILE.lnk           where a shortcut leads
 drive_c="$WINEPREFIX/drive_c"
 folder="$drive_c/Program Files/LirvoPDF阅读器"
-desktop_link="$HOME/Desktop/LirvoPDF阅读器.lnk"
-start_menu=$(find "$drive_c/users" -maxdepth 6 -type d -name 'Start Menu' | head -n1)
-group="$start_menu/LirvoPDF阅读器"
+# Setup runs with administrator rights: the shortcuts are every user's.
+desktop_link="$drive_c/users/Public/Desktop/LirvoPDF阅读器.lnk"
+group="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/LirvoPDF阅读器"
+# The running account's own places, where nothing of setup's belongs.
+own_desktop_link="$HOME/Desktop/LirvoPDF阅读器.lnk"
+own_start_menu=$(find "$drive_c/users" -maxdepth 6 -type d -name 'Start Menu' -not -path '*/Public/*' | head -n1)
 reader_windows='C:\Program Files\LirvoPDF阅读器\LirvoPDF阅读器.exe'
 payload_files=(LirvoPDF阅读器.exe 卸载.exe LirvoCore.dll LirvoMenu.dll LirvoPanel.dll LirvoUi.dll LirvoView.dll)
 

@@ -102,6 +102,17 @@ check "the desktop shortcut points to the reader" equals "$(link_target "$deskto
 check "the start-menu shortcut points to the reader" equals "$(link_target "$group/LirvoPDF阅读器.lnk")" "$reader_windows"
 check "the uninstaller shortcut points to the uninstaller" \
     equals "$(link_target "$group/卸载.lnk")" 'C:\Program Files\LirvoPDF阅读器\卸载.exe'
+check "no shortcut in the elevated account's own desktop" test ! -e "$own_desktop_link"
+check "no group in the elevated account's own start menu" \
+    test -z "$(find "$own_start_menu" -name 'LirvoPDF阅读器' 2>/dev/null)"
+check "the reader's ProgID opens the reader" \
+    equals "$(class_value 'LirvoPDF.Document\shell\open\command')" "\"$reader_windows\" \"%1\""
+check "the reader is among the registered applications" \
+    equals "$(reg_value 'HKEY_LOCAL_MACHINE\Software\RegisteredApplications' 'LirvoPDF阅读器')" \
+    'Software\LirvoPDF阅读器\Capabilities'
+check "its capabilities name the ProgID for .pdf" \
+    equals "$(reg_value 'HKEY_LOCAL_MACHINE\Software\LirvoPDF阅读器\Capabilities\FileAssociations' .pdf)" \
+    LirvoPDF.Document
 # "Run the reader now" is ticked by default: the reader's window appears.
 reader=$(reader_window)
 check "the reader was started" test -n "$reader"
@@ -119,6 +130,11 @@ for _ in $(seq 100); do [ ! -e "$folder" ] && break; sleep 0.2; done
 check "the uninstaller removed the reader" test ! -e "$folder"
 check "after uninstalling, .pdf names its earlier class again" equals "$(class_value '.pdf')" "pdffile"
 check "after uninstalling, setup's open command is gone" equals "$(class_value '.pdf\Shell\Open\Command')" ""
+check "after uninstalling, the reader's ProgID is gone" equals "$(class_value 'LirvoPDF.Document\shell\open\command')" ""
+check "after uninstalling, the reader is no registered application" \
+    equals "$(reg_value 'HKEY_LOCAL_MACHINE\Software\RegisteredApplications' 'LirvoPDF阅读器')" ""
+check "after uninstalling, the desktop shortcut is gone" test ! -e "$desktop_link"
+check "after uninstalling, the start-menu group is gone" test ! -e "$group"
 
 nested='C:\Apps\PDF\Lirvo'
 walk nested --folder "$nested" --untick 1 --untick 5

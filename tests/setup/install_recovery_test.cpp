@@ -301,8 +301,8 @@ TEST_F(InstallRecovery, AnInstallationEndedAtAnyChangeIsSetRightByTheNextRun) {
             ExpectWhole(folder, fixture, true);
             const std::wstring reader = folder + std::wstring(kReaderFileName);
             EXPECT_EQ(testing::ReadClassesText(L".pdf\\Shell\\Open\\Command"), L"\"" + reader + L"\" \"%1\"");
-            const std::wstring group = runtime::GetSpecialFolder(5) + std::wstring(kProductNameW) + L"\\";
-            EXPECT_TRUE(runtime::IsFile(runtime::GetSpecialFolder(3) + std::wstring(kProductNameW) + L".lnk"));
+            const std::wstring group = CurrentInstallPlaces().programs + std::wstring(kProductNameW) + L"\\";
+            EXPECT_TRUE(runtime::IsFile(CurrentInstallPlaces().desktop + std::wstring(kProductNameW) + L".lnk"));
             EXPECT_TRUE(runtime::IsFile(group + std::wstring(kProductNameW) + L".lnk"));
             EXPECT_TRUE(runtime::IsFile(group + L"卸载.lnk"));
         }

@@ -8,6 +8,7 @@
 #include "platform/com_apartment.h"
 #include "platform/program_text.h"
 #include "runtime/files.h"
+#include "runtime/process.h"
 #include "resources/setup_data.h"
 #include "runtime/shell.h"
 #include "setup/byte_size.h"
@@ -452,8 +453,8 @@ TEST(FinishInstallation, ShortcutsForTheChosenOptionsAndCleanUp) {
     ASSERT_TRUE(WriteWholeFile(folder + L"ins.zip", ByteArray{1}));
     ASSERT_TRUE(::CreateDirectoryW((folder + L"auxs").c_str(), nullptr));
     ASSERT_TRUE(WriteWholeFile(folder + L"auxs\\auxs.zip", ByteArray{2}));
-    const std::wstring desktopLink = runtime::GetSpecialFolder(3) + L"LirvoPDF阅读器.lnk";
-    const std::wstring group = runtime::GetSpecialFolder(5) + L"LirvoPDF阅读器";
+    const std::wstring desktopLink = CurrentInstallPlaces().desktop + L"LirvoPDF阅读器.lnk";
+    const std::wstring group = CurrentInstallPlaces().programs + L"LirvoPDF阅读器";
 
     SetupOptions options;
     options.installFolder = folder;
@@ -483,6 +484,274 @@ TEST(FinishInstallation, ShortcutsForTheChosenOptionsAndCleanUp) {
     FinishInstallation(none, target / L"advertising\\");
     EXPECT_TRUE(runtime::PathExists(folder + L"auxs\\auxs.zip"));
     testing::ForgetRecordedAssociation();
+}
+
+// Stand-ins for the accounts of an elevated setup: the user at the desktop,
+// an administrator whose credentials elevate it over the user's shoulder,
+// and the folders every user shares. Wine runs every program with full
+// rights and one account, so the choice is fed the facts Windows would give.
+struct StandInAccount {
+    const wchar_t* name;
+    std::wstring desktop, programs;
+};
+const StandInAccount kDesktopUser{L"anna", L"C:\\Users\\anna\\Desktop\\",
+                                  L"C:\\Users\\anna\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\"};
+const StandInAccount kAdministrator{L"admin", L"C:\\Users\\admin\\Desktop\\",
+                                    L"C:\\Users\\admin\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\"};
+const std::wstring kCommonDesktop = L"C:\\Users\\Public\\Desktop\\";
+const std::wstring kCommonPrograms = L"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\";
+
+// What an account sees: its own folders and every user's.
+bool SeenBy(const StandInAccount& account, const InstallPlaces& places) {
+    const auto seen = [&](const std::wstring& folder, const std::wstring& own, const std::wstring& common) {
+        return folder == own || folder == common;
+    };
+    return seen(places.desktop, account.desktop, kCommonDesktop) &&
+           seen(places.programs, account.programs, kCommonPrograms);
+}
+
+TEST(InstallPlaces, TheShortcutsReachTheUserAtTheDesktop) {
+    const struct {
+        const char* what;
+        bool administrator;                // the rights the process runs with
+        const StandInAccount* process;     // whose profile the process has
+        bool commonFolders;                // the system has every user's folders
+        InstallScope expected;
+    } cases[] = {
+        {"the user's own administrator account, elevated", true, &kDesktopUser, true, InstallScope::AllUsers},
+        {"a standard user elevated over the shoulder", true, &kAdministrator, true, InstallScope::AllUsers},
+        {"without administrator rights (UAC off, standard user)", false, &kDesktopUser, true,
+         InstallScope::CurrentUser},
+        {"a system without every user's folders", true, &kDesktopUser, false, InstallScope::CurrentUser},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaceFacts facts;
+        facts.administrator = c.administrator;
+        facts.userDesktop = c.process->desktop;
+        facts.userPrograms = c.process->programs;
+        if (c.commonFolders) facts.commonDesktop = kCommonDesktop, facts.commonPrograms = kCommonPrograms;
+        const InstallPlaces places = ChooseInstallPlaces(facts);
+        EXPECT_EQ(places.scope, c.expected);
+        EXPECT_TRUE(SeenBy(kDesktopUser, places)) << Utf8(places.desktop) << " " << Utf8(places.programs);
+        EXPECT_EQ(ScopeHive(places.scope), c.expected == InstallScope::AllUsers ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER);
+        EXPECT_NE(places.programs.find(L"\\Start Menu\\Programs\\"), std::wstring::npos)
+            << "the group goes under Programs, which the start menu lists: " << Utf8(places.programs);
+    }
+    // Over the shoulder, nothing goes to the administrator's own profile.
+    PlaceFacts overTheShoulder{true, kAdministrator.desktop, kAdministrator.programs, kCommonDesktop, kCommonPrograms};
+    const InstallPlaces places = ChooseInstallPlaces(overTheShoulder);
+    EXPECT_NE(places.desktop, kAdministrator.desktop);
+    EXPECT_NE(places.programs, kAdministrator.programs);
+}
+
+// This process, as Wine runs it, has administrator rights: the machine's
+// places, which are not its own profile's.
+TEST(InstallPlaces, AnAdministratorInstallsForEveryUser) {
+    const PlaceFacts facts = ThisProcessPlaceFacts();
+    EXPECT_TRUE(facts.administrator);
+    const InstallPlaces places = CurrentInstallPlaces();
+    EXPECT_EQ(places.scope, InstallScope::AllUsers);
+    EXPECT_EQ(places.desktop, facts.commonDesktop);
+    EXPECT_EQ(places.programs, facts.commonPrograms);
+    EXPECT_NE(places.desktop, facts.userDesktop);
+}
+
+// Another PDF reader, as real readers take ".pdf": their ProgID in its
+// default value, their verbs under the ProgID, listed in OpenWithProgids;
+// with the user's choice of it, or without.
+constexpr wchar_t kOtherProgId[] = L"OtherViewer.Document";
+constexpr wchar_t kUserChoiceKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.pdf\\UserChoice";
+
+void SetText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& text) {
+    ASSERT_EQ(::RegSetKeyValueW(root, key.c_str(), name, REG_SZ, text.c_str(),
+                                static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
+void OtherReaderTakesPdf(bool userChoice) {
+    const std::wstring classes = L"Software\\Classes\\";
+    SetText(HKEY_LOCAL_MACHINE, classes + kOtherProgId, nullptr, L"Other PDF");
+    SetText(HKEY_LOCAL_MACHINE, classes + kOtherProgId + L"\\DefaultIcon", nullptr, L"C:\\Other\\Viewer.exe,1");
+    SetText(HKEY_LOCAL_MACHINE, classes + kOtherProgId + L"\\shell\\open\\command", nullptr,
+            L"\"C:\\Other\\Viewer.exe\" \"%1\"");
+    SetText(HKEY_LOCAL_MACHINE, classes + L".pdf", nullptr, kOtherProgId);
+    ASSERT_EQ(::RegSetKeyValueW(HKEY_LOCAL_MACHINE, (classes + L".pdf\\OpenWithProgids").c_str(), kOtherProgId,
+                                REG_NONE, nullptr, 0),
+              ERROR_SUCCESS);
+    // Set by Windows when the user picks a program; never by a program.
+    if (userChoice) {
+        SetText(HKEY_CURRENT_USER, kUserChoiceKey, L"ProgId", kOtherProgId);
+        SetText(HKEY_CURRENT_USER, kUserChoiceKey, L"Hash", L"kZ3pZ3g0Sx0=");
+    }
+}
+
+// Every value under a key and its subkeys, as "path\name=type:bytes".
+void CollectTree(HKEY root, const std::wstring& key, std::vector<std::wstring>& into) {
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[256];
+        DWORD nameLength = 256, type = 0, size = 4096;
+        BYTE data[4096];
+        if (::RegEnumValueW(opened, i, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
+        std::wstring line = key + L"\\" + name + L"=" + std::to_wstring(type) + L":";
+        if (type == REG_SZ)
+            line += std::wstring(reinterpret_cast<const wchar_t*>(data), size / sizeof(wchar_t));
+        else
+            for (DWORD b = 0; b < size; ++b) line += std::to_wstring(data[b]) + L",";
+        into.push_back(line);
+    }
+    std::vector<std::wstring> subkeys;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[256];
+        DWORD nameLength = 256;
+        if (::RegEnumKeyExW(opened, i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        subkeys.push_back(key + L"\\" + name);
+    }
+    ::RegCloseKey(opened);
+    for (const std::wstring& subkey : subkeys) CollectTree(root, subkey, into);
+}
+
+// The other reader's association: all it wrote and the user's choice.
+std::vector<std::wstring> OtherReadersAssociation() {
+    std::vector<std::wstring> values;
+    CollectTree(HKEY_LOCAL_MACHINE, std::wstring(L"Software\\Classes\\") + kOtherProgId, values);
+    CollectTree(HKEY_CURRENT_USER, kUserChoiceKey, values);
+    values.push_back(L".pdf=" + testing::ReadClassesText(L".pdf").value_or(L"(none)"));
+    values.push_back(L"OpenWithProgids=" +
+                     testing::ReadClassesText(L".pdf\\OpenWithProgids", kOtherProgId).value_or(L"(none)"));
+    return values;
+}
+
+bool ClassesKeyExists(HKEY root, const std::wstring& key) {
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    ::RegCloseKey(opened);
+    return true;
+}
+
+// The real setup's finish and the real uninstaller of the payload, on the
+// test prefix's registry.
+class PdfAssociation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clean();
+        AsANewSystemHasIt();
+    }
+    void TearDown() override { Clean(); }
+
+    static void Clean() {
+        testing::ForgetRecordedAssociation();
+        for (const std::wstring key : {L".pdf", L"..pdf", kOtherProgId, payload::kReaderProgId}) {
+            ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, (L"Software\\Classes\\" + key).c_str());
+            ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, (L"Software\\Classes\\" + key).c_str());
+        }
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kUserChoiceKey);
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, kUserChoiceKey);
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, payload::kCapabilitiesKey);
+        ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, payload::kCapabilitiesKey);
+        ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, payload::kRegisteredApplicationsKey,
+                             payload::kRegisteredApplicationName);
+    }
+
+    // .pdf as a new system has it: the class "pdffile" and nothing else.
+    static void AsANewSystemHasIt() {
+        ::RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.pdf", nullptr, REG_SZ, L"pdffile",
+                          sizeof(L"pdffile"));
+    }
+
+    void Install() {
+        ComApartment com;
+        runtime::ArchiveComponent archive;
+        const InstallResult installed = InstallPayload(folder_, Payload(), archive);
+        ASSERT_TRUE(installed.Succeeded()) << Utf8(InstallFailureMessage(folder_, installed));
+        SetupOptions options;
+        options.installFolder = folder_;
+        FinishInstallation(options, temp_ / L"advertising\\", installed);
+    }
+
+    void Uninstall() {
+        const std::wstring uninstaller = folder_ + kUninstaller;
+        ASSERT_TRUE(runtime::RunProgram(L"\"" + uninstaller + L"\" /S", true));
+        for (int attempt = 0; attempt < 150 && runtime::PathExists(uninstaller); ++attempt) ::Sleep(100);
+        EXPECT_FALSE(runtime::PathExists(uninstaller)) << "uninstalled";
+    }
+
+    // Nothing of the reader's is left in the registry.
+    void ExpectNothingOfTheReader() const {
+        EXPECT_FALSE(ClassesKeyExists(HKEY_CLASSES_ROOT, L".pdf\\Shell"));
+        EXPECT_FALSE(ClassesKeyExists(HKEY_CLASSES_ROOT, L".pdf\\DefaultIcon"));
+        EXPECT_EQ(testing::ReadClassesText(L".pdf", L"EditFlags"), std::nullopt);
+        EXPECT_FALSE(ClassesKeyExists(HKEY_CLASSES_ROOT, L"..pdf"));
+        EXPECT_FALSE(ClassesKeyExists(HKEY_CLASSES_ROOT, payload::kReaderProgId));
+        EXPECT_EQ(testing::ReadClassesText(L".pdf\\OpenWithProgids", payload::kReaderProgId), std::nullopt);
+        EXPECT_FALSE(ClassesKeyExists(HKEY_LOCAL_MACHINE, payload::kCapabilitiesKey));
+        EXPECT_EQ(testing::ReadRegistryText(HKEY_LOCAL_MACHINE, payload::kRegisteredApplicationsKey,
+                                            payload::kRegisteredApplicationName),
+                  std::nullopt);
+        EXPECT_FALSE(ClassesKeyExists(HKEY_LOCAL_MACHINE, payload::kAssociationRecordKey));
+    }
+
+    TempFolder temp_;
+    const std::wstring folder_ = temp_ / L"LirvoPDF阅读器\\";
+};
+
+// Windows offers the reader in "Open with" and Default apps; the uninstaller
+// takes back exactly that.
+TEST_F(PdfAssociation, TheReaderIsRegisteredAsAPdfHandlerUntilItIsUninstalled) {
+    Install();
+    const std::wstring reader = folder_ + kReader;
+    const std::wstring progId = payload::kReaderProgId;
+    EXPECT_EQ(testing::ReadClassesText(progId + L"\\shell\\open\\command"), L"\"" + reader + L"\" \"%1\"");
+    EXPECT_EQ(testing::ReadClassesText(progId + L"\\DefaultIcon"), reader + L",0");
+    EXPECT_EQ(testing::ReadClassesText(L".pdf\\OpenWithProgids", payload::kReaderProgId), L"");
+    EXPECT_EQ(testing::ReadRegistryText(HKEY_LOCAL_MACHINE, std::wstring(payload::kCapabilitiesKey) + L"\\FileAssociations",
+                                        L".pdf"),
+              progId);
+    EXPECT_EQ(testing::ReadRegistryText(HKEY_LOCAL_MACHINE, payload::kCapabilitiesKey, L"ApplicationName"),
+              L"LirvoPDF阅读器");
+    EXPECT_EQ(testing::ReadRegistryText(HKEY_LOCAL_MACHINE, payload::kRegisteredApplicationsKey,
+                                        payload::kRegisteredApplicationName),
+              payload::kCapabilitiesKey);
+    EXPECT_EQ(testing::ReadRegistryText(HKEY_CURRENT_USER, kUserChoiceKey, L"ProgId"), std::nullopt)
+        << "the user's choice is not setup's to make";
+    // The writes of every earlier version stay.
+    EXPECT_EQ(testing::ReadClassesText(L".pdf"), L"");
+    EXPECT_EQ(testing::ReadClassesText(L".pdf\\Shell\\Open\\Command"), L"\"" + reader + L"\" \"%1\"");
+    EXPECT_EQ(testing::ReadClassesText(L"..pdf"), L".pdf");
+
+    Uninstall();
+    ExpectNothingOfTheReader();
+    EXPECT_EQ(testing::ReadClassesText(L".pdf"), L"pdffile");
+}
+
+// Another reader takes .pdf after the installation, the way real readers
+// do; whether the reader is installed again before it is uninstalled or
+// not, and whether the user chose the other reader or not, the other
+// reader's association is exactly as it was, and nothing of the reader's
+// is left.
+TEST_F(PdfAssociation, AnotherReadersAssociationOutlivesTheReader) {
+    for (const bool userChoice : {false, true})
+        for (const bool reinstall : {false, true}) {
+            SCOPED_TRACE(std::string(userChoice ? "with" : "without") + " the user's choice, " +
+                         (reinstall ? "installed again" : "not installed again"));
+            Clean();
+            AsANewSystemHasIt();
+            Install();
+            OtherReaderTakesPdf(userChoice);
+            const std::vector<std::wstring> others = OtherReadersAssociation();
+            if (reinstall) {
+                Install();
+                EXPECT_EQ(testing::ReadRegistryText(HKEY_LOCAL_MACHINE, payload::kAssociationRecordKey, L"Class"),
+                          kOtherProgId)
+                    << "the other reader's ProgID, which setup replaces, is recorded";
+            }
+            Uninstall();
+            EXPECT_EQ(OtherReadersAssociation(), others);
+            ExpectNothingOfTheReader();
+        }
 }
 
 // Setup left the reader for the user to start: one sentence, naming where

@@ -385,7 +385,7 @@ TEST_F(SetupApplicationTest, AFolderOfAnyLanguageIsInstalledIntoAsTyped) {
     EXPECT_TRUE(app_->Finished());
     EXPECT_EQ(testing::ReadClassesText(L".pdf\\Shell\\Open\\Command"), L"\"" + typed + L"\\" + kReader + L"\" \"%1\"");
     EXPECT_FALSE(runtime::PathExists(typed + L"\\ins.zip"));
-    lirvo::testing::RemoveTree(runtime::GetSpecialFolder(5) + L"LirvoPDF阅读器");
+    lirvo::testing::RemoveTree(CurrentInstallPlaces().programs + L"LirvoPDF阅读器");
     testing::ForgetRecordedAssociation();
 }
 
@@ -535,7 +535,7 @@ TEST(SetupApplicationNamedAsTheReader, ShowsTheSixthCheckMarkInsteadOfTheList) {
 
 TEST_F(SetupApplicationTest, ClosingAfterTheFilesAreInCompletesTheInstallationWithoutTheLaunch) {
     ComApartment com;
-    const std::wstring desktopLink = runtime::GetSpecialFolder(3) + L"LirvoPDF阅读器.lnk";
+    const std::wstring desktopLink = CurrentInstallPlaces().desktop + L"LirvoPDF阅读器.lnk";
     lirvo::testing::RemoveTree(desktopLink);
     ToSelectionPage();
     Click(S().checkMarks[1]);  // no desktop shortcut
@@ -550,7 +550,7 @@ TEST_F(SetupApplicationTest, ClosingAfterTheFilesAreInCompletesTheInstallationWi
     EXPECT_TRUE(app_->Finished());
     EXPECT_FALSE(runtime::PathExists(folder + L"ins.zip")) << "the archive goes as at the finish";
     EXPECT_EQ(testing::ReadClassesText(L".pdf\\Shell\\Open\\Command"), L"\"" + folder + L"LirvoPDF阅读器.exe\" \"%1\"");
-    const std::wstring group = runtime::GetSpecialFolder(5) + L"LirvoPDF阅读器";
+    const std::wstring group = CurrentInstallPlaces().programs + L"LirvoPDF阅读器";
     EXPECT_TRUE(runtime::PathExists(group + L"\\卸载.lnk")) << "the start-menu group was ticked";
     EXPECT_FALSE(runtime::PathExists(desktopLink)) << "its check mark was cleared";
     lirvo::testing::RemoveTree(group);
@@ -581,7 +581,7 @@ TEST_F(SetupApplicationTest, TheSessionsEndCompletesAnInstallationWhoseFilesAreI
     EXPECT_TRUE(app_->Finished());
     EXPECT_FALSE(runtime::PathExists(folder + L"ins.zip")) << "the archive goes as at the finish";
     EXPECT_EQ(testing::ReadClassesText(L".pdf\\Shell\\Open\\Command"), L"\"" + folder + L"LirvoPDF阅读器.exe\" \"%1\"");
-    const std::wstring group = runtime::GetSpecialFolder(5) + L"LirvoPDF阅读器";
+    const std::wstring group = CurrentInstallPlaces().programs + L"LirvoPDF阅读器";
     EXPECT_TRUE(runtime::PathExists(group + L"\\卸载.lnk"));
     EXPECT_EQ(LoadJournal(), std::nullopt) << "nothing left for a next run to set right";
     lirvo::testing::RemoveTree(group);
@@ -630,7 +630,7 @@ TEST_F(SetupApplicationTest, CancelOnTheSelectionPageClosesBothWindowsAndInstall
 
 TEST_F(SetupApplicationTest, EveryPageWorksFromTheKeyboardInItsReadingOrder) {
     ComApartment com;
-    const std::wstring desktopLink = runtime::GetSpecialFolder(3) + L"LirvoPDF阅读器.lnk";
+    const std::wstring desktopLink = CurrentInstallPlaces().desktop + L"LirvoPDF阅读器.lnk";
     lirvo::testing::RemoveTree(desktopLink);
     EXPECT_EQ(Focus(), S().buttons[1].Id()) << "welcome: on 立即安装";
     EXPECT_EQ(Order(), std::vector<ObjectHandle>{S().buttons[1].Id()});
@@ -668,7 +668,7 @@ TEST_F(SetupApplicationTest, EveryPageWorksFromTheKeyboardInItsReadingOrder) {
     EXPECT_TRUE(app_->Finished()) << "Escape closes: the installation completes without the launch";
     EXPECT_TRUE(runtime::PathExists(folder + L"LirvoPDF阅读器.exe"));
     EXPECT_FALSE(runtime::PathExists(desktopLink)) << "its check mark was cleared with Space";
-    const std::wstring group = runtime::GetSpecialFolder(5) + L"LirvoPDF阅读器";
+    const std::wstring group = CurrentInstallPlaces().programs + L"LirvoPDF阅读器";
     EXPECT_TRUE(runtime::PathExists(group + L"\\卸载.lnk"));
     lirvo::testing::RemoveTree(group);
     testing::ForgetRecordedAssociation();
@@ -795,7 +795,7 @@ TEST_F(SetupApplicationTest, AScreenReaderReadsEveryPageAndInstallsByDefaultActi
     Pump();
     EXPECT_TRUE(app_->Finished());
     EXPECT_EQ(object->accDoDefaultAction(Child(finish->id)), CO_E_OBJNOTCONNECTED) << "the window is gone";
-    lirvo::testing::RemoveTree(runtime::GetSpecialFolder(5) + L"LirvoPDF阅读器");
+    lirvo::testing::RemoveTree(CurrentInstallPlaces().programs + L"LirvoPDF阅读器");
     testing::ForgetRecordedAssociation();
 }
 

@@ -108,7 +108,8 @@ void Associate(const std::wstring& reader) {
 
 // The record the setup program keeps of the association it replaced: here,
 // a new system's, whose .pdf names the class "pdffile" and nothing else.
-void RecordPreviousClass(const std::wstring& className) {
+// Without its mark, as a setup that ended while writing it leaves it.
+void RecordPreviousClass(const std::wstring& className, bool complete = true) {
     HKEY record = nullptr;
     ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, payload::kAssociationRecordKey, 0, nullptr, 0, KEY_SET_VALUE,
                                 nullptr, &record, nullptr),
@@ -116,8 +117,9 @@ void RecordPreviousClass(const std::wstring& className) {
     ::RegSetValueExW(record, L"Class", 0, REG_SZ, reinterpret_cast<const BYTE*>(className.c_str()),
                      static_cast<DWORD>((className.size() + 1) * sizeof(wchar_t)));
     const DWORD recorded = 1;
-    ::RegSetValueExW(record, payload::kRecordedMark, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&recorded),
-                     sizeof recorded);
+    if (complete)
+        ::RegSetValueExW(record, payload::kRecordedMark, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&recorded),
+                         sizeof recorded);
     ::RegCloseKey(record);
 }
 
@@ -366,6 +368,44 @@ TEST_F(UninstallerTest, PutsBackTheAssociationSetupReplaced) {
     EXPECT_FALSE(KeyExists(L".pdf\\DefaultIcon"));
     EXPECT_FALSE(KeyExists(L"..pdf"));
     EXPECT_FALSE(RecordExists()) << "the record goes with the program";
+}
+
+// A record without its mark may lack any of its values: putting it back
+// could give .pdf a state it never had. The reader's association goes, and
+// the half-written record with it.
+TEST_F(UninstallerTest, ARecordWithoutItsMarkIsNotPutBack) {
+    RecordPreviousClass(L"pdffile", false);
+    Associate(reader_);
+
+    Uninstall();
+
+    EXPECT_EQ(ReadString(L".pdf", L""), std::nullopt) << "not the half-written record's class";
+    for (const wchar_t* key : {L".pdf", L"..pdf"}) EXPECT_FALSE(KeyExists(key)) << testing::Utf8(key);
+    EXPECT_FALSE(RecordExists());
+}
+
+// Setups put the shortcuts in every user's desktop and Programs folder when
+// they run with administrator rights, in the user's own without, and
+// earlier ones in the Start Menu itself: each goes while it leads here.
+TEST_F(UninstallerTest, RemovesTheShortcutsFromEveryPlaceSetupsPutThem) {
+    InstallEverything();
+    std::vector<std::wstring> links = {ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + std::wstring(payload::kShortcutName)};
+    std::vector<std::wstring> groups;
+    for (const int csidl : {CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS}) {
+        const std::wstring group = ShellFolder(csidl) + std::wstring(payload::kProductName) + L"\\";
+        ASSERT_NE(group, group_);
+        ::CreateDirectoryW(group.c_str(), nullptr);
+        groups.push_back(group);
+        links.push_back(group + std::wstring(payload::kShortcutName));
+        MakeShortcut(group + std::wstring(payload::kUninstallShortcutName), uninstaller_);
+    }
+    for (const std::wstring& link : links) MakeShortcut(link, reader_);
+
+    Uninstall();
+
+    ExpectEverythingGone();
+    for (const std::wstring& link : links) EXPECT_FALSE(Exists(link)) << testing::Utf8(link);
+    for (const std::wstring& group : groups) EXPECT_FALSE(Exists(group)) << testing::Utf8(group);
 }
 
 TEST_F(UninstallerTest, LeavesWhatIsNotItsOwn) {
