@@ -7,6 +7,7 @@
 
 #include "payload/association_record.h"
 #include "payload/association_store.h"
+#include "payload/installed_files.h"
 #include "platform/program_text.h"
 #include "runtime/archive_paths.h"
 #include "runtime/files.h"
@@ -19,6 +20,7 @@
 #include "setup/install_recovery.h"
 #include "setup/reader_files.h"
 #include "setup/reader_launch.h"
+#include "skin/core/file_io.h"
 
 namespace lirvo::setup {
 namespace {
@@ -175,6 +177,32 @@ std::vector<std::wstring> PayloadPaths(const std::vector<runtime::DirectoryEntry
     return paths;
 }
 
+// Everything the extraction writes, files and folders (these with their
+// trailing backslash), as it will lie in the folder.
+std::vector<std::wstring> PayloadEntries(const std::vector<runtime::DirectoryEntry>& entries) {
+    std::vector<std::wstring> paths;
+    for (const runtime::DirectoryEntry& entry : entries) {
+        const std::optional<std::wstring> name = DecodeArchiveName(entry.name, entry.utf8Name);
+        const std::optional<std::wstring> relative = name ? runtime::EntryPathInsideTarget(*name) : std::nullopt;
+        if (relative) paths.push_back(*relative);
+    }
+    return paths;
+}
+
+// What an earlier installation's list names that is still in the folder:
+// a reinstall over an older version leaves its extra files to the new
+// uninstaller.
+std::vector<std::wstring> EarlierInstalledPaths(const std::wstring& folder) {
+    const std::optional<ByteArray> bytes = ReadWholeFile(folder + std::wstring(payload::kInstalledListName));
+    if (!bytes) return {};
+    const auto paths = payload::ParseInstalledList(*bytes);
+    if (!paths) return {};
+    std::vector<std::wstring> present;
+    for (const std::wstring& path : *paths)
+        if (runtime::PathExists(folder + path)) present.push_back(path);
+    return present;
+}
+
 }  // namespace
 
 InstallResult InstallPayload(const std::wstring& folder, std::span<const std::uint8_t> payload,
@@ -215,6 +243,9 @@ InstallResult InstallPayload(const std::wstring& folder, std::span<const std::ui
     if (!foreign.empty() && !(mayReplace && mayReplace(foreign)))
         return failWith(InstallResult::Failure::Declined, folder + foreign.front(), 0);
 
+    std::vector<std::wstring> installed = EarlierInstalledPaths(folder);
+    for (std::wstring& path : PayloadEntries(*entries)) installed.push_back(std::move(path));
+
     InstallUndo undo(folder);
     undo.Begin();
     const auto undone = [&](InstallResult::Failure failure, std::wstring path, std::uint32_t error) {
@@ -235,6 +266,11 @@ InstallResult InstallPayload(const std::wstring& folder, std::span<const std::ui
             const std::uint32_t error = LastErrorOr(ERROR_ACCESS_DENIED);
             return undone(InstallResult::Failure::FileNotReplaced, path, error);
         }
+    }
+    const std::wstring listFile = folder + std::wstring(payload::kInstalledListName);
+    if (!undo.Claim(listFile)) {
+        const std::uint32_t error = LastErrorOr(ERROR_ACCESS_DENIED);
+        return undone(InstallResult::Failure::FileNotReplaced, listFile, error);
     }
     // Setup's archive is a temporary of its own: a file of the user's by that
     // name makes way for it and comes back once it is gone.
@@ -266,6 +302,12 @@ InstallResult InstallPayload(const std::wstring& folder, std::span<const std::ui
                                 : (result.extractionResult == -1 ? ERROR_FILE_NOT_FOUND : ERROR_WRITE_FAULT);
         return undone(InstallResult::Failure::ExtractionFailed, failure.path.empty() ? archiveFile : failure.path,
                       error);
+    }
+    // The uninstaller removes what this list names, and nothing else.
+    Step(L"list");
+    if (!runtime::WriteFile(listFile, payload::FormatInstalledList(installed))) {
+        const std::uint32_t error = LastErrorOr(ERROR_WRITE_FAULT);
+        return undone(InstallResult::Failure::ExtractionFailed, listFile, error);
     }
     undo.Commit();
     return result;

@@ -13,6 +13,7 @@
 
 #include "payload/association_record.h"
 #include "payload/association_store.h"
+#include "payload/installed_files.h"
 #include "payload/payload_files.h"
 #include "platform/com_apartment.h"
 #include "platform/com_ptr.h"
@@ -154,19 +155,44 @@ DWORD RemoveFile(const std::wstring& path) {
     return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
 }
 
+std::optional<std::vector<std::uint8_t>> ReadSmallFile(const std::wstring& path) {
+    const UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
+    LARGE_INTEGER size{};
+    // A list of a whole installation's names is far below this.
+    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart > 16 * 1024 * 1024) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!bytes.empty() && (!::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+                           read != bytes.size()))
+        return std::nullopt;
+    return bytes;
+}
+
+// What the installation wrote, from the list its setup left; an
+// installation made before there were lists is the fixed set of files.
+InstalledEntries WhatWasInstalled(const std::wstring& folder) {
+    if (const auto bytes = ReadSmallFile(folder + std::wstring(kInstalledListName)))
+        if (const auto paths = ParseInstalledList(*bytes)) return SplitInstalledEntries(*paths);
+    InstalledEntries fixed;
+    for (const PayloadFile& file : kPayloadFiles) fixed.files.emplace_back(file.wideName);
+    return fixed;
+}
+
 // Every file of the installation but the uninstaller, which is still
 // running and goes after it has ended.
 template <typename Visit>
-void ForEachRemovableFile(const std::wstring& folder, Visit visit) {
-    for (const PayloadFile& file : kPayloadFiles)
-        if (file.wideName != kUninstaller.wideName) visit(folder + std::wstring(file.wideName));
+void ForEachRemovableFile(const std::wstring& folder, const InstalledEntries& installed, Visit visit) {
+    for (const std::wstring& file : installed.files)
+        if (file != kUninstaller.wideName) visit(folder + file);
 }
 
 }  // namespace
 
 std::vector<HeldFile> FilesInUse(const std::wstring& folder) {
     std::vector<HeldFile> held;
-    ForEachRemovableFile(folder, [&](const std::wstring& path) {
+    ForEachRemovableFile(folder, WhatWasInstalled(folder), [&](const std::wstring& path) {
         if (const DWORD error = DeletionBlocker(path); error != ERROR_SUCCESS) held.push_back({path, error});
     });
     return held;
@@ -175,12 +201,17 @@ std::vector<HeldFile> FilesInUse(const std::wstring& folder) {
 UninstallResult Uninstall(const std::wstring& folder) {
     const ComApartment com;  // for the shortcut object
     UninstallResult result;
-    ForEachRemovableFile(folder, [&](const std::wstring& path) {
+    const InstalledEntries installed = WhatWasInstalled(folder);
+    ForEachRemovableFile(folder, installed, [&](const std::wstring& path) {
         if (const DWORD error = RemoveFile(path); error != ERROR_SUCCESS) result.leftOver.push_back({path, error});
     });
-    // With files left over, the shortcuts, the association and this program
-    // stay, so that the user can run the uninstaller again once they are free.
+    // With files left over, the shortcuts, the association, the list and
+    // this program stay, so that the user can run the uninstaller again once
+    // they are free.
     if (!result.leftOver.empty()) return result;
+    // Sub-folders go once empty, deepest first; what the user put in one keeps it.
+    for (const std::wstring& sub : installed.folders) ::RemoveDirectoryW((folder + sub).c_str());
+    RemoveFile(folder + std::wstring(kInstalledListName));
     // Setups with administrator rights wrote the machine's classes; one
     // without, or an earlier one whose writes to HKEY_CLASSES_ROOT landed in
     // the user's own classes, the user's.

@@ -4,8 +4,9 @@
 # setup.exe signed with them (Authenticode SHA-256, at a fixed signing time,
 # since no timestamp authority can be reached from here), each accepted by
 # osslsigncode against that root and a byte flipped after signing rejected.
-# The same folder packaged twice gives byte-identical setup.exe files,
-# signed (same key and time) and unsigned.
+# Under Wine, WinVerifyTrust finds the signed setup.exe's digest good and
+# the flipped one's bad. The same folder packaged twice gives
+# byte-identical setup.exe files, signed (same key and time) and unsigned.
 # usage: package_signing_test.sh SOURCE BUILD
 set -uo pipefail
 root=$1
@@ -80,4 +81,18 @@ printf "$(printf '\\%03o' $(( (byte + 1) % 256 )))" | dd of="$work/flipped.exe" 
 rejected() { ! verified "$1"; }
 check "a byte flipped after signing is rejected" rejected "$work/flipped.exe"
 grep -m1 -iE 'mismatch|failed' "$work/verify.log"
+
+# Windows' own check, as the UAC prompt makes it. Wine does not hold the
+# throwaway root as untrusted the way Windows would (CERT_E_UNTRUSTEDROOT);
+# either way the digest is good: not TRUST_E_BAD_DIGEST, not unsigned.
+"$root/scripts/wine/make-prefix" "$build" || exit 1
+LIRVO_BUILD=$build . "$root/scripts/wine/env.sh"
+trust() { wine "$build/tests/verify_trust.exe" "$(winepath -w "$1")" 2>/dev/null </dev/null | tr -d '\r' | sed 's/.*: //'; }
+signed_trust=$(trust "$work/signed-1.exe")
+flipped_trust=$(trust "$work/flipped.exe")
+unsigned_trust=$(trust "$work/unsigned-1.exe")
+digest_good() { case "$1" in 0x00000000 | 0x800B0109 | 0x800B010A) return 0 ;; *) return 1 ;; esac; }
+check "WinVerifyTrust finds the signed setup.exe's digest good ($signed_trust)" digest_good "$signed_trust"
+check "WinVerifyTrust finds the flipped one's digest bad" equals "$flipped_trust" 0x80096010
+check "WinVerifyTrust finds the unsigned one unsigned" equals "$unsigned_trust" 0x800B0100
 finish_checks

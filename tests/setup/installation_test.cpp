@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "payload/installed_files.h"
 #include "payload/association_record.h"
 #include "platform/com_apartment.h"
 #include "platform/program_text.h"
@@ -100,6 +101,29 @@ TEST(InstallPayload, WritesTheReadersFilesIntoTheFolder) {
     EXPECT_TRUE(runtime::PathExists(folder + L"support.dll"));
     EXPECT_TRUE(runtime::PathExists(folder + L"ins.zip")) << "the archive stays until the finish click";
     EXPECT_EQ(ReaderPath(folder), folder + L"LirvoPDF阅读器.exe");
+}
+
+// The installation leaves the list of what it wrote for the uninstaller;
+// a reinstall takes over what the earlier list names that is still there,
+// so that a file an older version brought is not left behind forever.
+TEST(InstallPayload, LeavesTheListOfWhatItWroteForTheUninstaller) {
+    TempFolder scratch, target;
+    const std::wstring folder = target / L"LirvoPDF阅读器\\";
+    runtime::ArchiveComponent archive;
+    ASSERT_TRUE(InstallPayload(folder, MakePayload(scratch), archive).Succeeded());
+    const std::wstring listFile = folder + std::wstring(payload::kInstalledListName);
+    const auto listed = [&] {
+        return payload::ParseInstalledList(ReadWholeFile(listFile).value_or(ByteArray{})).value_or(
+            std::vector<std::wstring>{L"(no list)"});
+    };
+    EXPECT_EQ(listed(), (std::vector<std::wstring>{L"LirvoPDF阅读器.exe", L"support.dll", L"卸载.exe"}));
+
+    // An older version's list: one file of it is still there, one is gone.
+    ASSERT_TRUE(WriteWholeFile(folder + L"old.dll", ByteArray{'o'}));
+    ASSERT_TRUE(WriteWholeFile(listFile, payload::FormatInstalledList({L"old.dll", L"gone.dll", L"卸载.exe"})));
+    // The stand-in payload's files carry no version resource: agreed to.
+    ASSERT_TRUE(InstallPayload(folder, MakePayload(scratch), archive, kAgree).Succeeded());
+    EXPECT_EQ(listed(), (std::vector<std::wstring>{L"LirvoPDF阅读器.exe", L"old.dll", L"support.dll", L"卸载.exe"}));
 }
 
 TEST(InstallPayload, CreatesEveryMissingLevelOfANewNestedFolder) {

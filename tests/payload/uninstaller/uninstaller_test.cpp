@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "payload/association_record.h"
+#include "payload/installed_files.h"
 #include "payload/payload_files.h"
 #include "skin/core/file_io.h"
 #include "platform/unique_handle.h"
@@ -342,6 +343,49 @@ TEST_F(UninstallerTest, TheCleanUpCopyRunsFromAFolderOnlyAdministratorsCanWrite)
     EXPECT_FALSE(OnlyAdministratorsMayEnter(plain)) << "a plain folder is open to others";
     ::RemoveDirectoryW(plain.c_str());
     EXPECT_TRUE(OnlyAdministratorsMayEnter(made[0]));
+}
+
+// An installation whose setup left the list of what it wrote: the
+// uninstaller removes exactly that, a sub-folder's files and the emptied
+// sub-folders included, and nothing the user added.
+TEST_F(UninstallerTest, RemovesExactlyWhatTheListNames) {
+    const std::wstring plugins = folder_ + L"plugins\\";
+    const std::wstring viewer = plugins + L"viewer\\";
+    ASSERT_TRUE(::CreateDirectoryW(plugins.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(viewer.c_str(), nullptr));
+    const auto write = [](const std::wstring& path) {
+        const UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        return file && ::WriteFile(file.Get(), "x", 1, &written, nullptr);
+    };
+    ASSERT_TRUE(write(plugins + L"说明.txt"));
+    ASSERT_TRUE(write(viewer + L"view.dll"));
+    std::vector<std::wstring> listed = {L"plugins\\说明.txt", L"plugins\\viewer\\view.dll"};
+    for (const auto& file : payload::kPayloadFiles) listed.emplace_back(file.wideName);
+    const std::vector<std::uint8_t> list = payload::FormatInstalledList(listed);
+    const std::wstring listFile = folder_ + std::wstring(payload::kInstalledListName);
+    {
+        const UniqueHandle file(::CreateFileW(listFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        ASSERT_TRUE(file && ::WriteFile(file.Get(), list.data(), static_cast<DWORD>(list.size()), &written, nullptr));
+    }
+    // The user's: a note at the top and one in the plugins folder.
+    ASSERT_TRUE(write(folder_ + L"我的笔记.txt"));
+    const std::wstring pluginsNote = plugins + L"我的插件.txt";
+    ASSERT_TRUE(write(pluginsNote));
+
+    Uninstall();
+
+    for (const auto& file : payload::kPayloadFiles)
+        EXPECT_FALSE(Exists(folder_ + std::wstring(file.wideName))) << file.ansiName;
+    EXPECT_FALSE(Exists(plugins + L"说明.txt"));
+    EXPECT_FALSE(Exists(viewer)) << "an emptied sub-folder goes";
+    EXPECT_FALSE(Exists(listFile)) << "the list goes with what it names";
+    EXPECT_TRUE(Exists(folder_ + L"我的笔记.txt")) << "the user's file stays";
+    EXPECT_TRUE(Exists(pluginsNote)) << "the user's file in a payload folder stays, and its folder with it";
+    ::DeleteFileW(pluginsNote.c_str());
+    ::RemoveDirectoryW(plugins.c_str());
+    ::DeleteFileW((folder_ + L"我的笔记.txt").c_str());
 }
 
 // Started through a short name (as an old shortcut or a typed path may
