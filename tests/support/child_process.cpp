@@ -11,8 +11,15 @@ std::optional<ChildProcess> StartChildTest(const std::string& test, const char* 
     ::SetEnvironmentVariableA(kMustRunVariable, "1");
     STARTUPINFOW startup{sizeof(startup)};
     PROCESS_INFORMATION info{};
-    const BOOL started =
-        ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+    // A prefix that Wine is still setting up, on a loaded machine, can turn
+    // a start down once; the child is this very program, so a second try
+    // tests the same thing.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) ::Sleep(500);
+        started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &info);
+    }
     ::SetEnvironmentVariableA(variable, nullptr);
     ::SetEnvironmentVariableA(kMustRunVariable, nullptr);
     if (!started) return std::nullopt;
