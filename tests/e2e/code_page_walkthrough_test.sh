@@ -57,8 +57,10 @@ check "the walkthrough names the default folder as where the reader went" \
 for file in "${payload_files[@]}"; do
     check "$file installed under its own name" test -s "$folder/$file"
 done
+# The payload's files and the list of them the uninstaller reads.
 check "no file of another name: $(ls "$folder" | tr '\n' ' ')" \
-    equals "$(ls "$folder" | LC_ALL=C sort | tr '\n' ' ')" "$(printf '%s\n' "${payload_files[@]}" | LC_ALL=C sort | tr '\n' ' ')"
+    equals "$(ls "$folder" | LC_ALL=C sort | tr '\n' ' ')" \
+    "$(printf '%s\n' "${payload_files[@]}" 卸载.lst | LC_ALL=C sort | tr '\n' ' ')"
 check ".pdf opens with the installed reader" equals "$(class_value '.pdf\Shell\Open\Command')" "\"$reader_windows\" \"%1\""
 check ".pdf's icon is the reader's first" equals "$(class_value '.pdf\DefaultIcon')" "$reader_windows,0"
 check "the desktop shortcut points to the reader" equals "$(link_target "$desktop_link")" "$reader_windows"
