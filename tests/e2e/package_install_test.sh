@@ -26,13 +26,12 @@ cleanup() {
 trap cleanup EXIT
 . "$root/tests/e2e/installation.sh"
 . "$root/tests/e2e/checks.sh"
+. "$root/tests/packaging/release_folder.sh"
 export LIRVO_PACKAGE_BUILD=${LIRVO_PACKAGE_BUILD:-$build/package-tree}
 
 release=$work/release
+release_folder "$release"
 mkdir -p "$release/plugins/viewer"
-cp "$build/payload/bin/lirvo_reader.exe" "$release/LirvoPDF阅读器.exe"
-cp "$build/payload/bin/lirvo_uninstaller.exe" "$release/卸载.exe"
-cp "$build/payload/bin/"Lirvo*.dll "$release/"
 printf 'plugins\r\n' >"$release/plugins/说明.txt"
 printf 'viewer\r\n' >"$release/plugins/viewer/settings.ini"
 /usr/bin/python3 "$root/tests/packaging/set_version.py" 1.0.0.0 1.2.0.0 "$release"/*.exe "$release"/*.dll

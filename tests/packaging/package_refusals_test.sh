@@ -7,18 +7,15 @@ set -uo pipefail
 root=$1
 build=$(cd "$2" && pwd)
 . "$root/tests/e2e/checks.sh"
+. "$root/tests/packaging/release_folder.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LIRVO_PACKAGE_BUILD="$work/package-build"
 
 # A folder as a release has it: the seven programs under their shipped names.
 good() {
-    local folder=$work/$1
-    mkdir -p "$folder"
-    cp "$build/payload/bin/lirvo_reader.exe" "$folder/LirvoPDF阅读器.exe"
-    cp "$build/payload/bin/lirvo_uninstaller.exe" "$folder/卸载.exe"
-    cp "$build/payload/bin/"Lirvo*.dll "$folder/"
-    echo "$folder"
+    release_folder "$work/$1"
+    echo "$work/$1"
 }
 
 # usage: refused WHAT MESSAGE-PART VERSION FOLDER: package refuses FOLDER,

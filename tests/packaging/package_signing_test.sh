@@ -13,6 +13,7 @@ root=$1
 build=$(cd "$2" && pwd)
 . "$root/scripts/arch.sh"
 . "$root/tests/e2e/checks.sh"
+. "$root/tests/packaging/release_folder.sh"
 arch=$(lirvo_tree_arch "$build")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,10 +21,8 @@ trap 'rm -rf "$work"' EXIT
 export LIRVO_PACKAGE_BUILD=${LIRVO_PACKAGE_BUILD:-$build/package-tree}
 
 folder=$work/release
+release_folder "$folder"
 mkdir -p "$folder/plugins"
-cp "$build/payload/bin/lirvo_reader.exe" "$folder/LirvoPDF阅读器.exe"
-cp "$build/payload/bin/lirvo_uninstaller.exe" "$folder/卸载.exe"
-cp "$build/payload/bin/"Lirvo*.dll "$folder/"
 echo "notes" >"$folder/plugins/说明.txt"
 
 # The root, and a code-signing certificate it issued.
