@@ -164,19 +164,6 @@ std::uint32_t LastErrorOr(std::uint32_t fallback) {
     return error ? error : fallback;
 }
 
-// The file names of the payload, as they will lie in the folder: decoded
-// as the extraction decodes them.
-std::vector<std::wstring> PayloadPaths(const std::vector<runtime::DirectoryEntry>& entries) {
-    std::vector<std::wstring> paths;
-    for (const runtime::DirectoryEntry& entry : entries) {
-        const std::optional<std::wstring> name = DecodeArchiveName(entry.name, entry.utf8Name);
-        const std::optional<std::wstring> relative = name ? runtime::EntryPathInsideTarget(*name) : std::nullopt;
-        if (!relative || relative->ends_with(L'\\')) continue;  // refused by the extraction; folders hold nothing to claim
-        paths.push_back(*relative);
-    }
-    return paths;
-}
-
 // Everything the extraction writes, files and folders (these with their
 // trailing backslash), as it will lie in the folder.
 std::vector<std::wstring> PayloadEntries(const std::vector<runtime::DirectoryEntry>& entries) {
@@ -186,6 +173,14 @@ std::vector<std::wstring> PayloadEntries(const std::vector<runtime::DirectoryEnt
         const std::optional<std::wstring> relative = name ? runtime::EntryPathInsideTarget(*name) : std::nullopt;
         if (relative) paths.push_back(*relative);
     }
+    return paths;
+}
+
+// The file names of the payload, as they will lie in the folder; folders
+// hold nothing to claim.
+std::vector<std::wstring> PayloadPaths(const std::vector<runtime::DirectoryEntry>& entries) {
+    std::vector<std::wstring> paths = PayloadEntries(entries);
+    std::erase_if(paths, [](const std::wstring& path) { return path.ends_with(L'\\'); });
     return paths;
 }
 
