@@ -642,6 +642,9 @@ void SkinControl::BeginStateFade(std::int32_t interval, std::int32_t step, std::
 }
 
 void SkinControl::FadeTick(std::int32_t value) {
+    // The step before may still be held back on the host to go up with
+    // other controls' steps: it goes up before this one is drawn over it.
+    SendAboutToDraw(State().hostWindow, VisibleRect());
     // 2.55 per unit of the step, truncated: step 5 advances by 12.
     fadeAlpha_ = std::min(255, fadeAlpha_ + value * 255 / 100);
     ClearSurface(oldLook_);
@@ -662,6 +665,7 @@ void SkinControl::FadeTick(std::int32_t value) {
 }
 
 void SkinControl::StateFadeTick(std::int32_t value) {
+    SendAboutToDraw(State().hostWindow, VisibleRect());
     fadeAlpha_ = std::min(fadeAlpha_, 255);
     DrawStateFade(newLook_, fadeAlpha_, fadeTarget_);
     Flush(newLook_.Graphics());

@@ -160,15 +160,23 @@ LRESULT CALLBACK SubmenuPopupProc(HWND window, UINT message, WPARAM wParam, LPAR
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-void SendUpdateRect(HWND window, const Rect& rect) {
+namespace {
+
+void SendUpdateRectMessage(HWND window, const Rect& rect, WPARAM kind) {
     const UINT message = Toolkit().updateRectMessage;
     if (!window || message == 0) return;
     // A handler may draw and send again; the outer send is still going on
     // when the inner one returns.
     const Rect* const outer = std::exchange(sendingUpdateRect, &rect);
-    ::SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(&rect));
+    ::SendMessageW(window, message, kind, reinterpret_cast<LPARAM>(&rect));
     sendingUpdateRect = outer;
 }
+
+}  // namespace
+
+void SendUpdateRect(HWND window, const Rect& rect) { SendUpdateRectMessage(window, rect, kUpdateRectShow); }
+
+void SendAboutToDraw(HWND window, const Rect& rect) { SendUpdateRectMessage(window, rect, kUpdateRectAboutToDraw); }
 
 const Rect* ReceivedUpdateRect(LPARAM lParam) {
     // Sent from another thread or process: whatever it carries points into

@@ -93,6 +93,13 @@ bool DefaultFontNameSettled();
 // Asks `window`, a skinned window of the calling thread, to put `rect` of
 // its main surface on the screen, through the update-rect message.
 void SendUpdateRect(HWND window, const Rect& rect);
+// Tells `window` that `rect` of its main surface is about to be drawn over,
+// through the same message: a frame it holds back there goes up first, so
+// that no frame of an animation is drawn over before it was seen.
+void SendAboutToDraw(HWND window, const Rect& rect);
+// The update-rect message's wParam for each of the two.
+inline constexpr WPARAM kUpdateRectShow = 0;
+inline constexpr WPARAM kUpdateRectAboutToDraw = 1;
 // The rectangle an update-rect message being handled carries, when this
 // thread's SendUpdateRect sent it; null for any other. The message's name is
 // registered system-wide, so another thread or process may send or post it

@@ -353,6 +353,8 @@ private:
     // Puts what is held back for the layered window, with the focus ring, on
     // the screen.
     void PresentHeldBack();
+    // Presents what is held back when it overlaps `rect`, outside a batch.
+    void PresentHeldBackUnder(const Rect& rect);
     void OnMouseMove(std::int32_t x, std::int32_t y);
     void OnLeftButtonDown(std::int32_t x, std::int32_t y);
     void OnLeftDoubleClick(std::int32_t x, std::int32_t y);

@@ -27,7 +27,10 @@ LRESULT SkinWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 
     if (message == Toolkit().updateRectMessage && message != 0) {
-        if (const Rect* rect = ReceivedUpdateRect(lParam)) UpdateRect(*rect);
+        if (const Rect* rect = ReceivedUpdateRect(lParam)) {
+            if (wParam == kUpdateRectAboutToDraw) PresentHeldBackUnder(*rect);
+            else UpdateRect(*rect);
+        }
     } else {
         switch (message) {
         case WM_MOVE:

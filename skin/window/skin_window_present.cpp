@@ -106,6 +106,13 @@ SkinWindow::PresentBatch::~PresentBatch() {
     window_.PresentHeldBack();
 }
 
+void SkinWindow::PresentHeldBackUnder(const Rect& rect) {
+    // Frames held back so that fades due together go up together may not
+    // wait for a control to draw its next frame over one of them: every step
+    // of a fade is seen. Frames held for a batch wait for its end.
+    if (heldBack_ && presentBatches_ == 0 && !IsEmpty(Intersect(*heldBack_, rect))) PresentHeldBack();
+}
+
 void SkinWindow::PresentHeldBack() {
     if (heldBackTimer_) ::KillTimer(window_, kDeferredPresentTimer);
     heldBackTimer_ = false;

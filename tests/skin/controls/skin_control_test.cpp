@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <set>
 #include <vector>
 
 #include "skin/controls/control_timers.h"
@@ -565,9 +566,46 @@ TEST_F(ControlTest, AFadeFrameWaitsForTicksThatAreDueAndThenGoesUp) {
     EXPECT_GT(testing::Red(shown), 200);
 }
 
+// A step held back while other ticks are due is not drawn over unseen: when
+// its control's next tick comes first (a timer due all along, as when many
+// controls fade at once), the held step goes up before the next is drawn.
+TEST_F(ControlTest, AHeldBackFadeStepGoesUpBeforeItsControlDrawsTheNext) {
+    auto host = MakeHost();
+    host->Layered(true);
+    presentedHost = host->GetHandle();
+    static ProbeControl* watched = nullptr;
+    static std::vector<int> stepsPresented;
+    ProbeControl control(0xFFFF0000);
+    watched = &control;
+    stepsPresented.clear();
+    const testing::FrameHookScope hook([](HWND presented) {
+        if (presented == presentedHost && watched->IsFading()) stepsPresented.push_back(watched->FadeAlpha());
+    });
+    ASSERT_TRUE(control.Create(*host, {10, 10, 100, 80}));
+    control.SetColour(0xFF0000FF);
+    control.BeginFade(60000, 5);  // ticked by hand only
+    MSG pending;
+    while (::PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&pending);
+    stepsPresented.clear();
+
+    // A timer that draws nothing stays due while the two steps are drawn.
+    const UINT_PTR idle = ::SetTimer(nullptr, 0, 1, StopsAtItsFirstTick);
+    ASSERT_NE(idle, 0u);
+    ::Sleep(30);
+    ASSERT_TRUE(testing::Tick(control, kFadeTimerKey));
+    EXPECT_TRUE(stepsPresented.empty()) << "the first step waits while a timer is due";
+    ASSERT_TRUE(testing::Tick(control, kFadeTimerKey));
+    ASSERT_FALSE(stepsPresented.empty()) << "the first step went up before the second was drawn";
+    EXPECT_EQ(stepsPresented.front(), 12) << "and it showed the first step";
+    EXPECT_TRUE(PumpMessagesUntil([] { return stepsPresented.size() == 2; })) << "the second goes up after";
+    EXPECT_EQ(stepsPresented.back(), 24);
+    watched = nullptr;
+}
+
 // Fades whose ticks fall due together, as when the program was busy, go up
 // together: fewer frames than ticks, and the last one shows every fade
-// finished.
+// finished; yet no control draws its next step over one not yet seen, so
+// every step of every fade reaches the screen.
 TEST_F(ControlTest, FadesDueTogetherGoUpTogetherAndTheirLastFrameShowsThemFinished) {
     auto host = MakeHost();
     host->Layered(true);
@@ -577,14 +615,21 @@ TEST_F(ControlTest, FadesDueTogetherGoUpTogetherAndTheirLastFrameShowsThemFinish
         ASSERT_TRUE(controls.back()->Create(*host, {10 + 60 * i, 10, 50, 50}));
     }
     static std::vector<ProbeControl*> watched;
+    static std::vector<std::set<int>> stepsSeen;
     static bool lastFrameFinished = false;
+    static bool fadesBegun = false;
     watched.clear();
+    stepsSeen.assign(controls.size(), {});
+    fadesBegun = false;
     for (auto& control : controls) watched.push_back(control.get());
     presentedHost = host->GetHandle();
     presentedFrames = 0;
     const testing::FrameHookScope hook([](HWND presented) {
         if (presented != presentedHost) return;
         ++presentedFrames;
+        // The last step goes up once the fade is wound up.
+        for (std::size_t i = 0; fadesBegun && i < watched.size(); ++i)
+            stepsSeen[i].insert(watched[i]->IsFading() ? watched[i]->FadeAlpha() : 255);
         lastFrameFinished = std::all_of(watched.begin(), watched.end(), [](const ProbeControl* control) {
             return !control->IsFading() || control->FadeAlpha() >= 255;
         });
@@ -594,6 +639,7 @@ TEST_F(ControlTest, FadesDueTogetherGoUpTogetherAndTheirLastFrameShowsThemFinish
         control->SetColour(0xFF0000FF);
         control->BeginFade(1, 5);  // 22 ticks each
     }
+    fadesBegun = true;
     // Each round finds all four ticks due, as a busy thread does.
     int rounds = 0;
     while (std::any_of(controls.begin(), controls.end(), [](const auto& c) { return c->IsFading(); }) && rounds < 400) {
@@ -607,8 +653,11 @@ TEST_F(ControlTest, FadesDueTogetherGoUpTogetherAndTheirLastFrameShowsThemFinish
     EXPECT_TRUE(lastFrameFinished) << "the last frame shows every fade finished";
     EXPECT_LT(presentedFrames, 4 * 22 / 2) << "far fewer frames than the 88 ticks";
     EXPECT_GE(presentedFrames, 22 / 2) << "yet the fades are seen step by step";
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(testing::HostPixel(*host, 30 + 60 * i, 30), 0xFF0000FFu) << "control " << i << " on its new look";
+        // 12, 24, ... 252 and the last, 255.
+        EXPECT_EQ(stepsSeen[static_cast<std::size_t>(i)].size(), 22u) << "control " << i << ": every step seen";
+    }
 }
 
 TEST_F(ControlTest, RestartingATimerReplacesItsSystemTimer) {
