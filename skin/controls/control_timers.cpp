@@ -20,6 +20,7 @@ struct TimerRecord {
     std::int32_t key;
     EventParam value;
     bool precise;
+    std::uint32_t interval;
 };
 
 std::vector<TimerRecord>& Records() {
@@ -70,6 +71,40 @@ void KillSystemTimer(UINT_PTR timer, bool precise) {
     else ::KillTimer(nullptr, timer);
 }
 
+bool InUse(UINT_PTR timer, bool precise) {
+    return std::any_of(Records().begin(), Records().end(),
+                       [&](const TimerRecord& r) { return r.systemTimer == timer && r.precise == precise; });
+}
+
+// Kills a system timer once no record ticks on it any more.
+void Release(UINT_PTR timer, bool precise) {
+    if (!InUse(timer, precise)) KillSystemTimer(timer, precise);
+}
+
+// Ordinary timers of one period share one system timer: the controls of a
+// page that fade in together then tick together, in one message, and their
+// steps go up as one frame, where timers of their own would tick apart and
+// each step would cost a frame of the whole window's.
+UINT_PTR SharedOrdinaryTimer(std::uint32_t interval, const SkinControl& control, std::int32_t key) {
+    const auto sharing = std::find_if(Records().begin(), Records().end(), [&](const TimerRecord& r) {
+        return !r.precise && r.interval == interval && !(r.control == &control && r.key == key);
+    });
+    return sharing != Records().end() ? sharing->systemTimer : ::SetTimer(nullptr, 0, interval, SharedTimerProc);
+}
+
+// Sends one tick to one record's control, telling the window whether more
+// ticks of the same moment follow in this delivery.
+void SendTick(const TimerRecord& record, bool moreFollow) {
+    // A window may hold back the frame a tick draws while other ticks are
+    // due, and show them all at once (see SkinWindow::UpdateRect).
+    ToolkitGlobals& toolkit = Toolkit();
+    const bool outer = std::exchange(toolkit.deliveringControlTick, true);
+    const bool outerMore = std::exchange(toolkit.moreControlTicksFollow, moreFollow);
+    SendObjectEvent(record.control->Id(), kEventTimer, record.key, record.value);
+    toolkit.deliveringControlTick = outer;
+    toolkit.moreControlTicksFollow = outerMore;
+}
+
 auto FindRecord(const SkinControl& control, std::int32_t key, bool precise) {
     return std::find_if(Records().begin(), Records().end(), [&](const TimerRecord& r) {
         return r.control == &control && r.key == key && r.precise == precise;
@@ -85,15 +120,16 @@ bool Start(SkinControl& control, std::int32_t key, std::uint32_t interval, Event
         timer = setMultimediaTimer(interval, 1, PreciseCallback, reinterpret_cast<DWORD_PTR>(sink),
                                TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
     } else {
-        timer = ::SetTimer(nullptr, 0, interval, SharedTimerProc);
+        timer = SharedOrdinaryTimer(interval, control, key);
     }
     if (timer == 0) return false;
-    const TimerRecord record{&control, timer, key, value, precise};
+    const TimerRecord record{&control, timer, key, value, precise, interval};
     auto found = FindRecord(control, key, precise);
     if (found != Records().end()) {
         // The replaced timer would otherwise tick on until its next lookup.
-        KillSystemTimer(found->systemTimer, precise);
+        const UINT_PTR replaced = found->systemTimer;
         *found = record;
+        if (replaced != timer) Release(replaced, precise);
     } else {
         Records().push_back(record);
     }
@@ -103,16 +139,19 @@ bool Start(SkinControl& control, std::int32_t key, std::uint32_t interval, Event
 void Stop(const SkinControl& control, std::int32_t key, bool precise) {
     auto found = FindRecord(control, key, precise);
     if (found == Records().end()) return;
-    KillSystemTimer(found->systemTimer, precise);
+    const UINT_PTR timer = found->systemTimer;
     Records().erase(found);
+    Release(timer, precise);
 }
 
 void StopAll(const SkinControl& control) {
+    std::vector<std::pair<UINT_PTR, bool>> released;
     std::erase_if(Records(), [&](const TimerRecord& r) {
         if (r.control != &control) return false;
-        KillSystemTimer(r.systemTimer, r.precise);
+        released.emplace_back(r.systemTimer, r.precise);
         return true;
     });
+    for (const auto& [timer, precise] : released) Release(timer, precise);
 }
 
 std::optional<UINT_PTR> SystemTimerOf(const SkinControl& control, std::int32_t key, bool precise) {
@@ -122,20 +161,27 @@ std::optional<UINT_PTR> SystemTimerOf(const SkinControl& control, std::int32_t k
 }
 
 void DeliverTick(UINT_PTR systemTimer, bool precise) {
-    auto found = std::find_if(Records().begin(), Records().end(), [&](const TimerRecord& r) {
-        return r.systemTimer == systemTimer && r.precise == precise;
-    });
-    if (found == Records().end()) {
+    // The handlers may change the list: the records of this moment are
+    // copied, and each is looked up again before its tick goes out.
+    std::vector<TimerRecord> due;
+    for (const TimerRecord& r : Records())
+        if (r.systemTimer == systemTimer && r.precise == precise) due.push_back(r);
+    if (due.empty()) {
         KillSystemTimer(systemTimer, precise);
         return;
     }
-    const TimerRecord record = *found;  // the handler may change the list
-    // A window may hold back the frame a tick draws while other ticks are
-    // due, and show them all at once (see SkinWindow::UpdateRect).
-    bool& delivering = Toolkit().deliveringControlTick;
-    const bool outer = std::exchange(delivering, true);
-    SendObjectEvent(record.control->Id(), kEventTimer, record.key, record.value);
-    delivering = outer;
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        const auto still = FindRecord(*due[i].control, due[i].key, precise);
+        if (still == Records().end() || still->systemTimer != systemTimer) continue;
+        SendTick(*still, i + 1 < due.size());
+    }
+}
+
+bool DeliverTickTo(const SkinControl& control, std::int32_t key, bool precise) {
+    const auto found = FindRecord(control, key, precise);
+    if (found == Records().end()) return false;
+    SendTick(*found, false);
+    return true;
 }
 
 }  // namespace lirvo::control_timers

@@ -5,7 +5,7 @@
 // one. Ordinary timers are thread timers without a window; precise timers
 // are multimedia timers whose ticks are handed back to the GUI thread
 // before any control sees them. The list owns every system timer in it:
-// replacing or stopping a record kills its timer.
+// replacing or stopping the last record on a timer kills it.
 
 #include <windows.h>
 
@@ -26,9 +26,13 @@ void Stop(const SkinControl& control, std::int32_t key, bool precise);
 void StopAll(const SkinControl& control);
 // The system timer behind a running record, for tests that deliver ticks.
 std::optional<UINT_PTR> SystemTimerOf(const SkinControl& control, std::int32_t key, bool precise = false);
-// What the shared timer procedure does for one tick of a system timer: a
-// timer without a record is killed.
+// What the shared timer procedure does for one tick of a system timer: every
+// record on it ticks, in the order they were started; a timer without a
+// record is killed. Ordinary timers of one period share one system timer.
 void DeliverTick(UINT_PTR systemTimer, bool precise = false);
+// One tick for one record alone, for tests that deliver ticks by hand; false
+// when the control has no such timer running.
+bool DeliverTickTo(const SkinControl& control, std::int32_t key, bool precise = false);
 
 }  // namespace control_timers
 }  // namespace lirvo

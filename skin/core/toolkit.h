@@ -47,6 +47,7 @@ struct ToolkitGlobals {
     bool submenuActive = false;    // the most recently activated popup is a submenu
     bool customCursorSet = false;  // a control installed its own class cursor
     bool deliveringControlTick = false;  // a control's timer tick is being handled
+    bool moreControlTicksFollow = false;  // and other controls tick at the same moment after it
 
     // Empty until the default is set, or chosen when first asked for.
     std::optional<WideText> defaultFontName;

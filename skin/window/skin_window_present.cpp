@@ -83,7 +83,7 @@ void SkinWindow::UpdateRect(const Rect& rect) {
         const Rect area = IsEmpty(rect) ? Rect{0, 0, bounds_.width, bounds_.height} : rect;
         heldBack_ = heldBack_ ? Union(*heldBack_, area) : area;
         if (presentBatches_ > 0 && !crossFading_) return;
-        if (Toolkit().deliveringControlTick && TimerDue()) {
+        if (Toolkit().deliveringControlTick && (Toolkit().moreControlTicksFollow || TimerDue())) {
             if (!heldBackTimer_) heldBackTimer_ = ::SetTimer(window_, kDeferredPresentTimer, USER_TIMER_MINIMUM, nullptr) != 0;
             if (heldBackTimer_) return;
         }

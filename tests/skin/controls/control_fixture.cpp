@@ -48,9 +48,7 @@ void Char(const SkinWindow& host, wchar_t code) { ::SendMessageW(host.GetHandle(
 
 bool Tick(const SkinControl& control, std::int32_t key, int count) {
     for (int i = 0; i < count; ++i) {
-        const auto timer = control_timers::SystemTimerOf(control, key);
-        if (!timer) return false;
-        control_timers::DeliverTick(*timer);
+        if (!control_timers::DeliverTickTo(control, key)) return false;
     }
     return true;
 }

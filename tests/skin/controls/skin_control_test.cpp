@@ -660,6 +660,48 @@ TEST_F(ControlTest, FadesDueTogetherGoUpTogetherAndTheirLastFrameShowsThemFinish
     }
 }
 
+// Controls whose fades have one period tick on one system timer: a page's
+// controls fading in together go up as one frame a tick, each at every step,
+// where timers of their own would tick apart and cost a frame each.
+TEST_F(ControlTest, FadesOfOnePeriodTickTogetherAndGoUpAsOneFrameATick) {
+    auto host = MakeHost();
+    host->Layered(true);
+    presentedHost = host->GetHandle();
+    std::vector<std::unique_ptr<ProbeControl>> controls;
+    for (int i = 0; i < 3; ++i) {
+        controls.push_back(std::make_unique<ProbeControl>(0xFFFF0000));
+        ASSERT_TRUE(controls.back()->Create(*host, {10 + 60 * i, 10, 50, 50}));
+        controls.back()->SetColour(0xFF0000FF);
+    }
+    for (auto& control : controls) control->BeginFade(60000, 5);  // ticked by hand only
+    const auto timer = control_timers::SystemTimerOf(*controls[0], kFadeTimerKey);
+    ASSERT_TRUE(timer);
+    for (auto& control : controls)
+        EXPECT_EQ(control_timers::SystemTimerOf(*control, kFadeTimerKey), timer) << "one system timer for the three";
+    ProbeControl other;
+    ASSERT_TRUE(other.Create(*host, {10, 100, 50, 50}));
+    ASSERT_TRUE(other.StartTimer(4, 59000));
+    EXPECT_NE(control_timers::SystemTimerOf(other, 4), timer) << "another period has its own";
+
+    MSG pending;
+    while (::PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&pending);
+    presentedFrames = 0;
+    const testing::FrameHookScope hook([](HWND presented) { presentedFrames += presented == presentedHost; });
+    control_timers::DeliverTick(*timer);
+    EXPECT_EQ(presentedFrames, 1) << "the three steps go up as one frame";
+    for (auto& control : controls) EXPECT_EQ(control->FadeAlpha(), 12) << "each control took its step";
+    EXPECT_EQ(other.ticks, 0);
+
+    // The timer lives while any of them runs on it, and goes with the last.
+    controls[0]->StopTimer(kFadeTimerKey);
+    controls[1]->Detach();
+    control_timers::DeliverTick(*timer);
+    EXPECT_EQ(controls[2]->FadeAlpha(), 24);
+    controls[2]->StopTimer(kFadeTimerKey);
+    EXPECT_FALSE(::KillTimer(nullptr, *timer)) << "the last one stopped killed it";
+    other.StopTimer(4);
+}
+
 TEST_F(ControlTest, RestartingATimerReplacesItsSystemTimer) {
     auto host = MakeHost();
     ProbeControl control;
