@@ -3,8 +3,25 @@
 #include <windows.h>
 
 #include "platform/com_apartment.h"
+#include "runtime/startup_trace.h"
 
 namespace lirvo::runtime {
+namespace {
+
+// While the start is traced, the time timer messages take to handle (the
+// window's WM_TIMER and the callbacks that come as WM_TIMER too) is counted:
+// what the animations of the start cost between their ticks.
+void Dispatch(const MSG& message, bool traced) {
+    ::TranslateMessage(&message);
+    if (traced && message.message == WM_TIMER) {
+        const TimerHandlingSpan span;
+        ::DispatchMessageW(&message);
+        return;
+    }
+    ::DispatchMessageW(&message);
+}
+
+}  // namespace
 
 int StartProcess(const ProcessSteps& steps) {
     for (const std::function<void()>* step : {&steps.constructGlobals, &steps.toolkitStartup, &steps.initialise, &steps.start})
@@ -18,25 +35,25 @@ int StartProcess(const ProcessSteps& steps) {
 }
 
 int RunMessageLoop() {
+    const bool traced = StartupTraceEnabled();
     MSG message{};
     for (;;) {
         const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) return static_cast<int>(message.wParam);
         if (got < 0) return -1;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
+        Dispatch(message, traced);
     }
 }
 
 bool DispatchPendingMessages() {
+    const bool traced = StartupTraceEnabled();
     MSG message{};
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             ::PostQuitMessage(static_cast<int>(message.wParam));
             return false;
         }
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
+        Dispatch(message, traced);
     }
     return true;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "platform/number_text.h"
@@ -13,12 +13,28 @@
 namespace lirvo::runtime {
 namespace {
 
+constexpr char kMilliseconds[] = "%.3f";
+constexpr char kWholeNumber[] = "%.0f";
+
+struct TraceLine {
+    const char* name;
+    double value;
+    const char* format = kMilliseconds;
+};
+
 struct Trace {
     bool enabled = false;
     bool firstFrame = false;
     bool finished = false;
     std::wstring path;
-    std::vector<std::pair<const char*, double>> steps;
+    std::vector<TraceLine> steps;
+    std::vector<TraceLine> counts;
+    // Timer handling: the performance counter's ticks counted so far, and
+    // where the outermost span still open began.
+    std::int64_t counterFrequency = 1;
+    std::int64_t busyTicks = 0;
+    std::int64_t spanStart = 0;
+    int openSpans = 0;
 };
 
 Trace& TheTrace() {
@@ -27,10 +43,21 @@ Trace& TheTrace() {
         wchar_t path[MAX_PATH];
         const DWORD length = ::GetEnvironmentVariableW(kStartupTraceVariable, path, MAX_PATH);
         t.enabled = length > 0 && length < MAX_PATH;
-        if (t.enabled) t.path.assign(path, length);
+        if (t.enabled) {
+            t.path.assign(path, length);
+            LARGE_INTEGER frequency{};
+            if (::QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0)
+                t.counterFrequency = frequency.QuadPart;
+        }
         return t;
     }();
     return trace;
+}
+
+std::int64_t CounterNow() {
+    LARGE_INTEGER now{};
+    ::QueryPerformanceCounter(&now);
+    return now.QuadPart;
 }
 
 std::uint64_t FileTimeValue(const FILETIME& time) {
@@ -50,11 +77,26 @@ double SinceProcessCreation() {
     return static_cast<double>(FileTimeValue(now) - FileTimeValue(creation)) / 10000.0;
 }
 
-// Writes every step noted so far, replacing what an earlier call wrote.
+// The processor time all of this process's threads have had, in kernel and
+// user mode together, in milliseconds.
+double ProcessorMilliseconds() {
+    FILETIME creation{}, exit{}, kernel{}, user{};
+    if (!::GetProcessTimes(::GetCurrentProcess(), &creation, &exit, &kernel, &user)) return 0;
+    return static_cast<double>(FileTimeValue(kernel) + FileTimeValue(user)) / 10000.0;
+}
+
+double TimerHandlingMilliseconds(const Trace& trace) {
+    // A span still open is the handler that completed the first page: its
+    // time up to now counts.
+    const std::int64_t ticks = trace.busyTicks + (trace.openSpans > 0 ? CounterNow() - trace.spanStart : 0);
+    return static_cast<double>(ticks) * 1000.0 / static_cast<double>(trace.counterFrequency);
+}
+
+// Writes every line noted so far, replacing what an earlier call wrote.
 void WriteTrace(const Trace& trace) {
     std::string text;
-    for (const auto& [name, milliseconds] : trace.steps) {
-        text += std::string(name) + " " + FormatDouble("%.3f", milliseconds) + "\n";
+    for (const TraceLine& line : trace.steps) {
+        text += std::string(line.name) + " " + FormatDouble(line.format, line.value) + "\n";
     }
     // Written beside the file and moved over it, so a reader never sees half.
     const std::wstring partial = trace.path + L".partial";
@@ -91,7 +133,20 @@ bool StartupTraceEnabled() { return TheTrace().enabled; }
 
 void MarkStartupStep(const char* step) {
     Trace& trace = TheTrace();
-    if (trace.enabled && !trace.finished) trace.steps.emplace_back(step, SinceProcessCreation());
+    if (trace.enabled && !trace.finished) trace.steps.push_back({step, SinceProcessCreation()});
+}
+
+void NoteStartupCount(const char* name, std::int64_t count) {
+    Trace& trace = TheTrace();
+    if (!trace.enabled || trace.finished) return;
+    const TraceLine line{name, static_cast<double>(count), kWholeNumber};
+    for (TraceLine& noted : trace.counts) {
+        if (std::string_view(noted.name) == name) {
+            noted = line;
+            return;
+        }
+    }
+    trace.counts.push_back(line);
 }
 
 void FinishStartupTrace() {
@@ -105,9 +160,26 @@ void FinishStartupTrace() {
 void CompleteStartupTrace() {
     Trace& trace = TheTrace();
     if (!trace.enabled || !trace.firstFrame || trace.finished) return;
-    MarkStartupStep("first-page");
+    const TraceLine firstPage{"first-page", SinceProcessCreation()};
+    trace.steps.push_back({"cpu-ms", ProcessorMilliseconds()});
+    trace.steps.push_back({"busy-ms", TimerHandlingMilliseconds(trace)});
+    trace.steps.insert(trace.steps.end(), trace.counts.begin(), trace.counts.end());
+    trace.steps.push_back(firstPage);
     trace.finished = true;
     WriteTrace(trace);
+}
+
+TimerHandlingSpan::TimerHandlingSpan() {
+    Trace& trace = TheTrace();
+    if (!trace.enabled || trace.finished) return;
+    counted_ = true;
+    if (trace.openSpans++ == 0) trace.spanStart = CounterNow();
+}
+
+TimerHandlingSpan::~TimerHandlingSpan() {
+    if (!counted_) return;
+    Trace& trace = TheTrace();
+    if (--trace.openSpans == 0 && !trace.finished) trace.busyTicks += CounterNow() - trace.spanStart;
 }
 
 }  // namespace lirvo::runtime

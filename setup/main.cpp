@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <bitset>
+#include <cstdint>
+
 #include "platform/system_library.h"
 #include "resources/builtin_skin_data.h"
 #include "runtime/message_loop.h"
@@ -16,9 +19,27 @@
 
 namespace {
 
+// The alpha levels of the install button's fade (5, 10, ... 255) that frames
+// of the setup window have shown, each counted once.
+class FadeLevelsShown {
+public:
+    void Note(const lirvo::ImageButton& button) {
+        // The fade's last frame is presented before the fade is wound up;
+        // after it the button stands at full strength.
+        const std::int32_t alpha = button.IsFading() ? button.FadeAlpha() : 255;
+        if (alpha > 0 && alpha <= 255) shown_.set(static_cast<std::size_t>(alpha));
+    }
+    std::int64_t Count() const { return static_cast<std::int64_t>(shown_.count()); }
+
+private:
+    std::bitset<256> shown_;
+};
+
 // The start is traced up to the first frame of the zoom and on to the frame
 // that shows the welcome page whole: the zoom over and the install button,
-// built while the zoom runs, faded in.
+// built while the zoom runs, faded in. The zoom's frames come from a picture
+// of the window taken before the button was built, so only the window's own
+// frames can show the button.
 void NoteStartupFrame(HWND window) {
     namespace runtime = lirvo::runtime;
     runtime::FinishStartupTrace();
@@ -28,9 +49,13 @@ void NoteStartupFrame(HWND window) {
     if (!zoomEnded) runtime::MarkStartupStep("zoom-ended");
     zoomEnded = true;
     const lirvo::ImageButton& install = state.buttons[1];
-    // The fade's last frame is presented before the fade is wound up.
-    if (install.IsAttached() && (!install.IsFading() || install.FadeAlpha() >= 255))
+    if (!install.IsAttached()) return;
+    static FadeLevelsShown fadeLevels;
+    fadeLevels.Note(install);
+    if (!install.IsFading() || install.FadeAlpha() >= 255) {
+        runtime::NoteStartupCount("fade-frames", fadeLevels.Count());
         runtime::CompleteStartupTrace();
+    }
 }
 
 }  // namespace
