@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace lirvo {
@@ -72,6 +73,16 @@ std::optional<double> ParseNumber(std::string_view text) {
     // Checked above to be a number and nothing else, so the conversion,
     // the system's own, needs no end pointer.
     return std::atof(std::string(number).c_str());
+}
+
+std::wstring DecimalText(std::uint32_t value) {
+    wchar_t digits[10];  // 4294967295
+    std::size_t first = std::size(digits);
+    do {
+        digits[--first] = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return std::wstring(digits + first, std::size(digits) - first);
 }
 
 }  // namespace lirvo

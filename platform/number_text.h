@@ -4,6 +4,7 @@
 // versions the compiler's own library would link in instead weigh about
 // 30 KB, a tenth of the setup program's code. Free of <windows.h>.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +21,10 @@ std::string FormatDouble(const char* format, double value);
 // "infinity" or "nan" in any case. Anything else, or nothing after the
 // blanks, gives nothing.
 std::optional<double> ParseNumber(std::string_view text);
+
+// A whole number in decimal digits, for the UTF-16 texts the programs show.
+// Written here rather than by std::to_wstring, which goes through the C99
+// wide printf and brings its floating-point formatting along, about 25 KB.
+std::wstring DecimalText(std::uint32_t value);
 
 }  // namespace lirvo

@@ -8,6 +8,7 @@
 #include "payload/association_record.h"
 #include "payload/association_store.h"
 #include "payload/installed_files.h"
+#include "platform/number_text.h"
 #include "platform/program_text.h"
 #include "runtime/archive_paths.h"
 #include "runtime/files.h"
@@ -39,7 +40,7 @@ namespace {
 // A free name beside `path` for a file that has to make way for a while.
 std::wstring AsideName(const std::wstring& path) {
     std::wstring aside = path + L".lirvo-old";
-    for (int n = 2; runtime::PathExists(aside); ++n) aside = path + L".lirvo-old" + std::to_wstring(n);
+    for (int n = 2; runtime::PathExists(aside); ++n) aside = path + L".lirvo-old" + DecimalText(static_cast<std::uint32_t>(n));
     return aside;
 }
 
@@ -320,7 +321,7 @@ std::wstring ReplaceQuestionText(const std::wstring& folder, const std::vector<s
 std::wstring ReasonText(std::uint32_t error) {
     const std::wstring text = SystemErrorText(error);
     if (!text.empty()) return text;
-    return error ? L"错误代码 " + std::to_wstring(error) : L"原因不明";
+    return error ? L"错误代码 " + DecimalText(error) : L"原因不明";
 }
 
 std::wstring LeftBehindLines(const std::vector<LeftBehind>& leftBehind) {

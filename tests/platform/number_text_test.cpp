@@ -56,6 +56,16 @@ TEST(NumberTextTest, ReadsAWholeNumberOrNothing) {
     EXPECT_TRUE(std::isnan(*notANumber));
 }
 
+TEST(NumberTextTest, WholeNumbersInWideDigits) {
+    const struct {
+        std::uint32_t value;
+        const wchar_t* expected;
+    } cases[] = {
+        {0, L"0"}, {7, L"7"}, {10, L"10"}, {2147483648u, L"2147483648"}, {4294967295u, L"4294967295"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecimalText(c.value), c.expected) << c.value;
+}
+
 // What FormatDouble writes, ParseNumber reads back to the same double.
 TEST(NumberTextTest, SeventeenDigitsReadBackExactly) {
     for (const double value : {0.1, 1.0 / 3.0, 2.0 / 3.0 * 1e-300, 1.7976931348623157e308, 4.9e-324, -123.456})
