@@ -14,6 +14,7 @@
 #include <objidl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -23,8 +24,6 @@ using std::max;
 using std::min;
 }  // namespace Gdiplus
 #include <gdiplus.h>
-
-#include "platform/declared_function.h"
 
 namespace lirvo {
 
@@ -127,13 +126,30 @@ namespace gdip {
     X(GdipStringFormatGetGenericTypographic) \
     X(GdipTranslateWorldTransform)
 
+// Every function is one entry of a table: its position in the list names it,
+// and one resolver looks it up by that position the first time it is
+// called. Each caller's code is then a call to that resolver and a call
+// through the address it gives, however many functions the list holds.
+enum class Entry : std::uint8_t {
+#define LIRVO_GDIPLUS_ENTRY(name) name,
+    GdiplusStartup,
+    GdiplusShutdown,
+    LIRVO_GDIPLUS_FUNCTIONS(LIRVO_GDIPLUS_ENTRY)
+#undef LIRVO_GDIPLUS_ENTRY
+};
+
+// The address of the entry's function in the system's gdiplus.dll, resolved
+// on its first use; does not return when it cannot be found.
+FARPROC Address(Entry entry);
+
 // The declarations of GDI+'s own header give each function's type; naming
 // them only inside decltype does not import them.
-#define LIRVO_GDIPLUS_FORWARD_FROM(space, name)                                 \
-    inline DeclaredFunction<decltype(&space::name)> name##Function{"gdiplus.dll", #name}; \
-    template <typename... Args>                                                 \
-    decltype(auto) name(Args&&... args) {                                       \
-        return name##Function(std::forward<Args>(args)...);                     \
+#define LIRVO_GDIPLUS_FORWARD_FROM(space, name)                                            \
+    template <typename... Args>                                                            \
+    decltype(auto) name(Args&&... args) {                                                  \
+        const auto function = reinterpret_cast<decltype(&space::name)>(                    \
+            reinterpret_cast<void (*)()>(Address(Entry::name)));                           \
+        return function(std::forward<Args>(args)...);                                      \
     }
 #define LIRVO_GDIPLUS_FORWARD(name) LIRVO_GDIPLUS_FORWARD_FROM(Gdiplus::DllExports, name)
 LIRVO_GDIPLUS_FORWARD_FROM(Gdiplus, GdiplusStartup)
