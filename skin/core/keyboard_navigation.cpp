@@ -1,9 +1,8 @@
 #include "skin/core/keyboard_navigation.h"
 
-#include <unordered_map>
-
 #include "skin/core/focus_order.h"
 #include "skin/core/host_window_proc.h"
+#include "skin/core/per_window_state.h"
 #include "skin/core/toolkit.h"
 #include "skin/core/window_properties.h"
 
@@ -22,8 +21,8 @@ struct KeyboardState {
 };
 
 // One thread owns the windows and their state; entries leave with the window.
-std::unordered_map<HWND, KeyboardState>& States() {
-    static std::unordered_map<HWND, KeyboardState> states;
+PerWindowState<KeyboardState>& States() {
+    static PerWindowState<KeyboardState> states;
     return states;
 }
 
@@ -156,16 +155,15 @@ bool HandleNavigationKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_KEYUP:
         return OnKeyUp(window, wParam);
     case WM_CHAR: {
-        auto found = States().find(window);
-        if (found == States().end() || found->second.swallowChar == 0) return false;
-        const bool used = found->second.swallowChar == wParam;
-        found->second.swallowChar = 0;
+        KeyboardState* state = States().Find(window);
+        if (!state || state->swallowChar == 0) return false;
+        const bool used = state->swallowChar == wParam;
+        state->swallowChar = 0;
         return used;
     }
     case WM_KILLFOCUS: {
         // A Space held while the window loses the keyboard is never released here.
-        auto found = States().find(window);
-        if (found != States().end()) found->second.pressedByKey = 0;
+        if (KeyboardState* state = States().Find(window)) state->pressedByKey = 0;
         return false;
     }
     default:
@@ -173,7 +171,7 @@ bool HandleNavigationKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-void ForgetKeyboardState(HWND window) { States().erase(window); }
+void ForgetKeyboardState(HWND window) { States().Erase(window); }
 
 void SetDefaultControl(HWND window, ObjectHandle control) { StateOf(window).defaultControl = control; }
 ObjectHandle DefaultControl(HWND window) { return StateOf(window).defaultControl; }
@@ -181,8 +179,8 @@ void SetCancelControl(HWND window, ObjectHandle control) { StateOf(window).cance
 ObjectHandle CancelControl(HWND window) { return StateOf(window).cancelControl; }
 
 bool KeyboardCuesShown(HWND window) {
-    const auto found = States().find(window);
-    return found != States().end() && found->second.cuesShown;
+    const KeyboardState* state = States().Find(window);
+    return state && state->cuesShown;
 }
 
 void ShowKeyboardCues(HWND window, bool shown) {

@@ -4,12 +4,12 @@
 #include <array>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "skin/core/contrast.h"
 #include "skin/core/host_window_proc.h"
 #include "skin/core/keyboard_navigation.h"
+#include "skin/core/per_window_state.h"
 #include "skin/core/toolkit.h"
 #include "skin/core/window_properties.h"
 #include "skin/window/skin_window.h"
@@ -39,8 +39,8 @@ struct WindowRing {
     Rect drawn;  // empty: none on the surface
 };
 
-std::unordered_map<HWND, WindowRing>& Rings() {
-    static std::unordered_map<HWND, WindowRing> rings;
+PerWindowState<WindowRing>& Rings() {
+    static PerWindowState<WindowRing> rings;
     return rings;
 }
 
@@ -144,7 +144,7 @@ Rect PresentFocusIndicator(HWND window, Surface& mainSurface) {
         changed = Union(changed, wanted);
     }
     ring.drawn = wanted;
-    if (IsEmpty(wanted)) Rings().erase(window);
+    if (IsEmpty(wanted)) Rings().Erase(window);
     presenting = false;
     return changed;
 }
