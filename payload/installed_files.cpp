@@ -1,7 +1,6 @@
 #include "payload/installed_files.h"
 
 #include <algorithm>
-#include <set>
 
 namespace lirvo::payload {
 namespace {
@@ -12,6 +11,12 @@ bool IsForbiddenInName(wchar_t c) {
 }
 
 std::size_t Depth(std::wstring_view path) { return static_cast<std::size_t>(std::count(path.begin(), path.end(), L'\\')); }
+
+// The paths in order, each once.
+void SortUnique(std::vector<std::wstring>& paths) {
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+}
 
 }  // namespace
 
@@ -34,15 +39,17 @@ bool IsPathInsideFolder(std::wstring_view relative) {
 }
 
 std::vector<std::uint8_t> FormatInstalledList(const std::vector<std::wstring>& paths) {
-    std::set<std::wstring> folders;
-    std::set<std::wstring> files;
+    std::vector<std::wstring> folders;
+    std::vector<std::wstring> files;
     for (const std::wstring& path : paths) {
         if (!IsPathInsideFolder(path)) continue;
         for (std::size_t slash = path.find(L'\\'); slash != std::wstring::npos && slash + 1 < path.size();
              slash = path.find(L'\\', slash + 1))
-            folders.insert(path.substr(0, slash + 1));
-        (path.back() == L'\\' ? folders : files).insert(path);
+            folders.push_back(path.substr(0, slash + 1));
+        (path.back() == L'\\' ? folders : files).push_back(path);
     }
+    SortUnique(folders);
+    SortUnique(files);
     std::wstring text(kInstalledListHeader);
     text += L"\r\n";
     for (const std::wstring& folder : folders) text += folder + L"\r\n";
