@@ -12,10 +12,11 @@ bool IsForbiddenInName(wchar_t c) {
 
 std::size_t Depth(std::wstring_view path) { return static_cast<std::size_t>(std::count(path.begin(), path.end(), L'\\')); }
 
-// The paths in order, each once.
-void SortUnique(std::vector<std::wstring>& paths) {
-    std::sort(paths.begin(), paths.end());
-    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+// Keeps the paths sorted, each once. The archive's names and an earlier
+// list's come in order already, so nearly every one goes at the end.
+void InsertSorted(std::vector<std::wstring>& paths, std::wstring path) {
+    const auto at = std::lower_bound(paths.begin(), paths.end(), path);
+    if (at == paths.end() || *at != path) paths.insert(at, std::move(path));
 }
 
 }  // namespace
@@ -45,11 +46,9 @@ std::vector<std::uint8_t> FormatInstalledList(const std::vector<std::wstring>& p
         if (!IsPathInsideFolder(path)) continue;
         for (std::size_t slash = path.find(L'\\'); slash != std::wstring::npos && slash + 1 < path.size();
              slash = path.find(L'\\', slash + 1))
-            folders.push_back(path.substr(0, slash + 1));
-        (path.back() == L'\\' ? folders : files).push_back(path);
+            InsertSorted(folders, path.substr(0, slash + 1));
+        InsertSorted(path.back() == L'\\' ? folders : files, path);
     }
-    SortUnique(folders);
-    SortUnique(files);
     std::wstring text(kInstalledListHeader);
     text += L"\r\n";
     for (const std::wstring& folder : folders) text += folder + L"\r\n";
