@@ -6,8 +6,12 @@
 #include <cstring>
 #include <memory>
 
+#include <zlib.h>
+
 // The decoding itself is stb_image's: only its PNG reader, from memory, with
-// failures reported by a null result.
+// failures reported by a null result. Its image data is inflated by zlib,
+// which the programs carry for their archives anyway, instead of by a second
+// inflater of stb_image's own (InflatePngData below).
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
@@ -16,6 +20,7 @@
 #define STBI_NO_HDR
 #define STBI_NO_FAILURE_STRINGS
 #define STBI_NO_THREAD_LOCALS
+#define STBI_NO_ZLIB
 #define STBI_MAX_DIMENSIONS 8192
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -25,6 +30,49 @@
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
+
+// What stb_image's PNG reader asks of its inflater, done by zlib: the
+// picture's data (a zlib stream) inflated into a buffer of stb_image's
+// allocator, which grows from `initialSize` as needed. As stb_image's own
+// inflater does, the stream's header is checked (deflate, no preset
+// dictionary) and its closing checksum is not: only the blocks count.
+char* stbi_zlib_decode_malloc_guesssize_headerflag(const char* buffer, int length, int initialSize, int* outLength,
+                                                   int parseHeader) {
+    const auto* input = reinterpret_cast<const Bytef*>(buffer);
+    if (length < 0 || initialSize <= 0) return nullptr;
+    if (parseHeader) {
+        if (length < 2 || (input[0] * 256 + input[1]) % 31 != 0 || (input[1] & 0x20) || (input[0] & 15) != 8)
+            return nullptr;
+        input += 2;
+        length -= 2;
+    }
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return nullptr;
+    auto* output = static_cast<char*>(STBI_MALLOC(static_cast<std::size_t>(initialSize)));
+    std::size_t capacity = static_cast<std::size_t>(initialSize);
+    stream.next_in = const_cast<Bytef*>(input);
+    stream.avail_in = static_cast<uInt>(length);
+    int status = Z_OK;
+    while (output && status == Z_OK) {
+        if (stream.total_out == capacity) {
+            if (capacity > static_cast<std::size_t>(INT32_MAX) / 2) break;
+            char* grown = static_cast<char*>(STBI_REALLOC(output, capacity * 2));
+            if (!grown) break;
+            output = grown;
+            capacity *= 2;
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(output + stream.total_out);
+        stream.avail_out = static_cast<uInt>(capacity - stream.total_out);
+        status = inflate(&stream, Z_NO_FLUSH);
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END) {
+        STBI_FREE(output);
+        return nullptr;
+    }
+    if (outLength) *outLength = static_cast<int>(stream.total_out);
+    return output;
+}
 
 namespace lirvo {
 namespace {
