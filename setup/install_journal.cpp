@@ -1,6 +1,6 @@
 #include "setup/install_journal.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace lirvo::setup {
 namespace {
@@ -84,9 +84,13 @@ std::vector<RecoveryStep> RecoverySteps(const InstallJournal& journal, const Exi
     if (journal.phase == InstallJournal::Phase::Installing) {
         for (auto claim = journal.claims.rbegin(); claim != journal.claims.rend(); ++claim) putBack(*claim);
         std::vector<std::wstring> folders = journal.createdFolders;
-        // Deepest first, so that each is empty by the time it is reached.
-        std::stable_sort(folders.begin(), folders.end(),
-                         [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size(); });
+        // Deepest first, so that each is empty by the time it is reached;
+        // folders of one length keep the order they were made in. Sorted by
+        // insertion: an installation makes a few folders, and a library
+        // stable sort would bring its merging code into setup.exe for them.
+        for (std::size_t i = 1; i < folders.size(); ++i)
+            for (std::size_t j = i; j > 0 && folders[j - 1].size() < folders[j].size(); --j)
+                std::swap(folders[j - 1], folders[j]);
         for (const std::wstring& folder : folders)
             if (exists(folder)) steps.push_back({Kind::RemoveEmptyFolder, folder, {}});
         return steps;
