@@ -18,8 +18,8 @@ bool ImageButton::Create(SkinObject& host, const Rect& rect, bool highlight, con
     if (!Attach(host, rect, WideText(), 0, true, false)) return false;
     imageRect_ = rect;
     normal_ = ImageFromBytes(normal);
-    hot_ = ImageFromBytes(hot.value_or(normal));
-    pressed_ = ImageFromBytes(pressed.value_or(normal));
+    hot_ = hot ? std::optional(ImageFromBytes(*hot)) : std::nullopt;
+    pressed_ = pressed ? std::optional(ImageFromBytes(*pressed)) : std::nullopt;
     highlight_ = highlight;
     BeginFade(2, 2);
     return true;
@@ -27,8 +27,8 @@ bool ImageButton::Create(SkinObject& host, const Rect& rect, bool highlight, con
 
 void ImageButton::SetImage(const ByteArray& image) {
     normal_ = ImageFromBytes(image);
-    hot_ = ImageFromBytes(image);
-    pressed_ = ImageFromBytes(image);
+    hot_.reset();
+    pressed_.reset();
     BeginFade(10, 10);
 }
 
@@ -42,23 +42,20 @@ void ImageButton::ChangeState(Visual state) {
     BeginFade(5, 5);
 }
 
+Gdiplus::GpBitmap* ImageButton::PictureOf(Visual state) const {
+    const std::optional<GdipBitmap>& own = state == kHot ? hot_ : pressed_;
+    return state != kNormal && own ? own->get() : normal_.get();
+}
+
 void ImageButton::Draw(Gdiplus::GpGraphics* graphics) {
-    static constexpr struct {
-        GdipBitmap ImageButton::*picture;
-        std::optional<Argb> outline;
-    } kLooks[] = {
-        {&ImageButton::normal_, std::nullopt},
-        {&ImageButton::hot_, kHotOutline},
-        {&ImageButton::pressed_, kPressedOutline},
-    };
+    static constexpr std::optional<Argb> kOutlines[] = {std::nullopt, kHotOutline, kPressedOutline};
     if (state_ < kNormal || state_ > kPressed) return;
-    const auto& look = kLooks[state_];
+    const std::optional<Argb>& outline = kOutlines[state_];
     const std::int32_t width = imageRect_.width;
     const std::int32_t height = imageRect_.height;
-    DrawImage((this->*look.picture).get(), graphics, 0, 0,
+    DrawImage(PictureOf(static_cast<Visual>(state_)), graphics, 0, 0,
               {.width = width, .height = height, .sourceWidth = width, .sourceHeight = height});
-    if (highlight_ && look.outline)
-        DrawRoundRectOutline(graphics, *look.outline, 0, 0, width - 1, height - 1, kOutlineRadius);
+    if (highlight_ && outline) DrawRoundRectOutline(graphics, *outline, 0, 0, width - 1, height - 1, kOutlineRadius);
 }
 
 void ImageButton::CopyOwnSettingsFrom(const ImageButton& other) {
@@ -66,8 +63,11 @@ void ImageButton::CopyOwnSettingsFrom(const ImageButton& other) {
     imageRect_ = other.imageRect_;
     highlight_ = other.highlight_;
     normal_ = CloneBitmap(other.normal_);
-    hot_ = CloneBitmap(other.hot_);
-    pressed_ = CloneBitmap(other.pressed_);
+    const auto cloneOwn = [](const std::optional<GdipBitmap>& own) {
+        return own ? std::optional(CloneBitmap(*own)) : std::nullopt;
+    };
+    hot_ = cloneOwn(other.hot_);
+    pressed_ = cloneOwn(other.pressed_);
 }
 
 }  // namespace lirvo

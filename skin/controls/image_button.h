@@ -2,7 +2,8 @@
 // ImageButton: a button drawn from three pictures (normal, hot, pressed),
 // with an optional light outline when hot and a dark one when pressed. Every
 // change of look fades. After a press the button keeps its pressed look
-// until the mouse leaves it. The button owns its decoded pictures.
+// until the mouse leaves it. The button owns its decoded pictures, each
+// decoded once: a look given no picture of its own shows the normal one.
 
 #include <oleacc.h>
 
@@ -50,12 +51,13 @@ protected:
 
 private:
     void ChangeState(Visual state);
+    Gdiplus::GpBitmap* PictureOf(Visual state) const;
 
     std::int32_t state_ = kNormal;
     GdipBitmap normal_;
-    GdipBitmap hot_;
+    std::optional<GdipBitmap> hot_;  // nothing: the normal picture
     Rect imageRect_;
-    GdipBitmap pressed_;
+    std::optional<GdipBitmap> pressed_;  // nothing: the normal picture
     bool highlight_ = false;
 };
 

@@ -14,6 +14,8 @@ using CreateMemStreamFunction = IStream*(WINAPI*)(const BYTE*, UINT);
 // Older systems export the memory stream only by its ordinal.
 DeclaredFunction<CreateMemStreamFunction> createMemStream{"SHLWAPI.DLL", MAKEINTRESOURCEA(12)};
 
+std::size_t decodedPictures = 0;
+
 GdipBitmap NewArgbBitmap(std::int32_t width, std::int32_t height) {
     Gdiplus::GpBitmap* bitmap = nullptr;
     if (gdip::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap) != Gdiplus::Ok)
@@ -66,6 +68,7 @@ GdipBitmap ImageFromBytes(const ByteArray& bytes, std::optional<std::int32_t> wi
                           std::optional<std::int32_t> height) {
     bool isArgbCopy = false;
     GdipBitmap decoded = DecodeImage(bytes, isArgbCopy);
+    if (decoded) ++decodedPictures;
     if (!decoded) {
         if (width && height && *width > 0 && *height > 0) return NewArgbBitmap(*width, *height);
         return {};
@@ -92,5 +95,7 @@ GdipBitmap ImageFromBytes(const ByteArray& bytes, std::optional<std::int32_t> wi
                             static_cast<Gdiplus::REAL>(targetHeight));
     return result;
 }
+
+std::size_t DecodedPictureCount() { return decodedPictures; }
 
 }  // namespace lirvo

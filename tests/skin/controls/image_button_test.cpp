@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "skin/core/image_from_bytes.h"
 #include "tests/skin/controls/control_fixture.h"
 #include "tests/support/images.h"
 
@@ -82,6 +83,32 @@ TEST_F(ControlTest, ImageButtonShowsEachStatesOwnPictureAndClicks) {
 
     button.SetImage(testing::SolidPng(60, 30, 0xFFAA0000));
     EXPECT_EQ(LookOf(*host, button).middle, 0xFFAA0000u);
+}
+
+// Each picture the button is given is decoded once; the looks given none
+// show the normal one's rather than a copy decoded again.
+TEST_F(ControlTest, ImageButtonDecodesEachPictureItIsGivenOnce) {
+    auto host = MakeHost();
+    const ByteArray normal = testing::SolidPng(60, 30, kGreen);
+    const ByteArray hot = testing::SolidPng(60, 30, 0xFF405060), pressed = testing::SolidPng(60, 30, 0xFF708090);
+    const struct {
+        const char* what;
+        std::optional<ByteArray> hot, pressed;
+        std::size_t decodes;
+    } cases[] = {
+        {"one picture for every look", std::nullopt, std::nullopt, 1},
+        {"a hot picture of its own", hot, std::nullopt, 2},
+        {"a picture for each look", hot, pressed, 3},
+    };
+    for (const auto& c : cases) {
+        ImageButton button;
+        std::size_t before = DecodedPictureCount();
+        ASSERT_TRUE(button.Create(*host, {40, 40, 60, 30}, true, normal, c.hot, c.pressed)) << c.what;
+        EXPECT_EQ(DecodedPictureCount() - before, c.decodes) << c.what;
+        before = DecodedPictureCount();
+        button.SetImage(normal);
+        EXPECT_EQ(DecodedPictureCount() - before, 1u) << c.what << ": one picture set for all three looks";
+    }
 }
 
 TEST_F(ControlTest, ToolTipCoversTheControlOnItsHostUntilDetached) {
