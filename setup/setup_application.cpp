@@ -12,7 +12,6 @@
 #include "setup/install_folder.h"
 #include "setup/install_recovery.h"
 #include "setup/page_keyboard.h"
-#include "skin/core/image_from_bytes.h"
 #include "skin/core/shared_routines.h"
 
 namespace lirvo::setup {
@@ -92,11 +91,11 @@ void SetupApplication::OnStartupFormCreated() {
     s.buttons[1].SetEventHandler(ClickHandler());
 
     runtime::MarkStartupStep("install-button");
-    const GdipBitmap selection = ImageFromBytes(Bytes(SelectionImage()));
+    // The panel wears the selection page's colour, which that page gives it:
+    // its picture is decoded when it is shown, not for the welcome page.
     s.customInstallPanel.Create({.bounds = MakeRect(window.GetLeft(), window.GetBottom(), window.GetWidth(), kPanelHeight),
                                  .style = window_style::kToolWindow,
-                                 .dragAnywhere = false,
-                                 .frameStyle = static_cast<std::int32_t>(SampleImageColour(selection.get()))});
+                                 .dragAnywhere = false});
     s.customInstallPanel.Show(false);
     s.customInstallPanel.TopMost(true);
     window.DragAnywhere(true);
@@ -264,6 +263,10 @@ void SetupApplication::BuildSelectionPage() {
     SetupState& s = state_;
     SkinWindow& window = s.setupWindow;
     const double width = window.GetWidth(), height = window.GetHeight();
+    // The window has the page's picture and the colour it sampled from it;
+    // the custom-install panel, hidden until the toggle on this page shows
+    // it, takes the same colour.
+    s.customInstallPanel.SetBackgroundColourAtOnce(window.BackgroundColour());
 
     s.folderBox.Create(window, MakeRect(55, 165, 395, 40),
                        {.text = MakeWideText(kDefaultInstallFolder),

@@ -218,6 +218,12 @@ public:
     virtual void ResetIcon();
     virtual void PaintBackground(Gdiplus::GpGraphics* graphics, HDC dc);
     virtual void SetBackgroundColour(std::optional<Argb> colour);
+    // The background a window without a picture is made with (the colour of
+    // CreateArgs::frameStyle), given after it was made: taken at once, as
+    // given, without the cross-fade and the title's new colours of
+    // SetBackgroundColour. For a window not on the screen yet, which has no
+    // look to fade from. Any picture goes.
+    void SetBackgroundColourAtOnce(Argb colour);
     virtual void SetBackground(const ByteArray& imageBytes,
                                std::optional<FontDescription> titleFont = std::nullopt);
     virtual void PaintAll(Gdiplus::GpGraphics* graphics, HDC dc);

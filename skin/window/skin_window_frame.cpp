@@ -423,6 +423,13 @@ void SkinWindow::SetBackground(const ByteArray& imageBytes, std::optional<FontDe
     Relayout();
 }
 
+void SkinWindow::SetBackgroundColourAtOnce(Argb colour) {
+    backgroundImage_.Reset();
+    backgroundColour_ = colour;
+    FrameChanged();
+    RepaintAndRefresh();
+}
+
 void SkinWindow::SetBackgroundColour(std::optional<Argb> colour) {
     if (!colour) return;
     backgroundImage_.Reset();

@@ -24,7 +24,11 @@
 #include "setup/byte_size.h"
 #include "setup/install_folder.h"
 #include "setup/install_recovery.h"
+#include "resources/setup_data.h"
+#include "skin/core/image_from_bytes.h"
 #include "skin/core/keyboard_navigation.h"
+#include "skin/core/shared_routines.h"
+#include "skin/core/toolkit.h"
 #include "skin/core/window_properties.h"
 #include "skin/core/file_io.h"
 #include "platform/unique_handle.h"
@@ -75,6 +79,11 @@ protected:
             asked_.push_back(question);
             return answer_;
         };
+        // The toolkit's built-in pictures (caption buttons and the like) are
+        // decoded together for the first window that shows one of them, once
+        // a process: decoded here first, what the start decodes is its own.
+        Toolkit().builtinSkin.Decoded();
+        const std::size_t decodedBefore = DecodedPictureCount();
         app_->Start();
         Pump();
         ASSERT_TRUE(::IsWindow(S().setupWindow.GetHandle()));
@@ -87,6 +96,7 @@ protected:
             Pump();
         }
         ASSERT_TRUE(AtFullSize());
+        picturesDecodedByStart_ = DecodedPictureCount() - decodedBefore;
     }
 
     void TearDown() override {
@@ -136,6 +146,7 @@ protected:
     }
 
     std::unique_ptr<SetupApplication> app_;
+    std::size_t picturesDecodedByStart_ = 0;  // up to the welcome page at its full size
     std::vector<std::wstring> told_;
     std::vector<std::wstring> asked_;
     bool answer_ = false;
@@ -613,6 +624,24 @@ TEST_F(SetupApplicationTest, TheCustomInstallPanelOpensUnderTheWindowAndFollowsI
     app_->OnCustomInstallClick(S().setupWindow.GetHandle(), S().customInstallToggle.Id(), kLeftButtonReleased);
     Pump();
     EXPECT_FALSE(::IsWindowVisible(panel.GetHandle()));
+}
+
+// The welcome page decodes the pictures it shows, its own and the install
+// button's, each once; the selection page's waits for that page, and the
+// custom-install panel wears the colour the window samples from it there.
+TEST_F(SetupApplicationTest, TheStartDecodesTheWelcomePageAloneAndThePanelWearsTheSelectionPagesColour) {
+    EXPECT_EQ(picturesDecodedByStart_, 2u) << "the welcome page's picture and the install button's";
+    ToSelectionPage();
+    const std::span<const std::uint8_t> picture = SelectionImage();
+    const Argb selection = SampleImageColour(ImageFromBytes(ByteArray(picture.begin(), picture.end())).get());
+    EXPECT_EQ(S().setupWindow.BackgroundColour(), selection);
+    SkinWindow& panel = S().customInstallPanel;
+    EXPECT_EQ(panel.BackgroundColour(), selection);
+    S().customInstallToggle.Toggled(true);
+    app_->OnCustomInstallClick(S().setupWindow.GetHandle(), S().customInstallToggle.Id(), kLeftButtonReleased);
+    Pump();
+    ASSERT_TRUE(::IsWindowVisible(panel.GetHandle()));
+    EXPECT_EQ(panel.MainSurface().PixelAt(300, 15), selection) << "what the panel shows";
 }
 
 TEST_F(SetupApplicationTest, CancelOnTheSelectionPageClosesBothWindowsAndInstallsNothing) {

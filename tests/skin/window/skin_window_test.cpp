@@ -316,6 +316,32 @@ TEST_F(SkinWindowTest, SetBackgroundColourDropsTheImageAndFitsTheTitle) {
     }
 }
 
+// The custom-install panel is made before the page whose colour it wears:
+// a window given its colour later, at once, draws exactly as one made with
+// it, and shows nothing of a fade or of what it was made with.
+TEST_F(SkinWindowTest, AColourGivenAtOnceDrawsAsTheColourAWindowIsMadeWith) {
+    const struct {
+        const char* madeWith;
+        std::optional<ByteArray> picture;
+    } starts[] = {
+        {"nothing", std::nullopt},
+        {"a picture", testing::BandsPng(95, 250, kBands)},
+    };
+    for (const auto& start : starts)
+        for (const Argb colour : {0xFF2B5797u, 0x80F0F0E0u}) {
+            const Rect bounds{0, 0, 120, 30};
+            auto made = MakeWindow({.bounds = bounds, .style = window_style::kToolWindow,
+                                    .frameStyle = static_cast<std::int32_t>(colour)});
+            auto given = MakeWindow({.bounds = bounds, .style = window_style::kToolWindow,
+                                     .backgroundImage = start.picture});
+            given->SetBackgroundColourAtOnce(colour);
+            EXPECT_EQ(given->BackgroundColour(), colour) << start.madeWith << ": the colour as given";
+            EXPECT_EQ(given->PreviousLayerTransparency(), 0) << start.madeWith << ": no cross-fade";
+            EXPECT_EQ(testing::PixelsOf(given->MainSurface()), testing::PixelsOf(made->MainSurface()))
+                << start.madeWith << ", " << std::hex << colour;
+        }
+}
+
 TEST_F(SkinWindowTest, BordersOfSquareAndRoundedWindows) {
     constexpr Argb kOuter = 0xFFFF0000, kInner = 0xFF0000FF;
     auto window = MakeWindow({.bounds = Rect{0, 0, 100, 80}, .style = 0, .innerBorderColour = kInner,
