@@ -76,7 +76,6 @@ void SetupApplication::OnStartupFormCreated() {
                           .backgroundImage = Bytes(WelcomeImage())});
     SkinWindow& window = s.setupWindow;
     runtime::MarkStartupStep("window");
-    window.Relayout();
     window.ShowEffect(kEffectZoom, 1);
     window.CloseEffect(kEffectZoom, 1);
     window.ResetIcon();
