@@ -102,6 +102,7 @@ namespace gdip {
     X(GdipGetStringFormatHotkeyPrefix) \
     X(GdipGetStringFormatLineAlign) \
     X(GdipGetStringFormatTrimming) \
+    X(GdipGetTextRenderingHint) \
     X(GdipGetWorldTransform) \
     X(GdipGraphicsClear) \
     X(GdipIsMatrixIdentity) \
