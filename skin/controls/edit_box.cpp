@@ -184,20 +184,17 @@ std::size_t EditLine::PieceAt(std::int32_t boundary) const {
     return static_cast<std::size_t>(std::max<std::ptrdiff_t>(after - pieces_.begin() - 1, 0));
 }
 
-const EditLine::Piece& EditLine::Measured(std::size_t index, const LineTools& tools) {
-    Piece& piece = pieces_[index];
-    if (piece.measured) return piece;
-    // What cannot be measured (no graphics or font yet) stands at the line
-    // start, as it is not kept.
-    static const Piece kUnmeasured{};
-    if (settings_.hint < 0 || !tools.graphics || !tools.font || !tools.format) return kUnmeasured;
-    const std::int32_t count = piece.length;
-    std::vector<Gdiplus::CharacterRange> ranges;
-    for (std::int32_t i = 0; i < count; ++i) ranges.push_back({i, 1});
+bool EditLine::CanMeasure(const LineTools& tools) const {
+    return settings_.hint >= 0 && tools.graphics && tools.font && tools.format;
+}
+
+std::vector<Gdiplus::RectF> EditLine::MeasureRanges(const Piece& piece, const std::vector<Gdiplus::CharacterRange>& ranges,
+                                                    const LineTools& tools) const {
+    const auto count = static_cast<INT>(ranges.size());
     gdip::GdipSetStringFormatMeasurableCharacterRanges(tools.format, count, ranges.data());
     std::vector<GdipRegion> regions;
     std::vector<Gdiplus::GpRegion*> targets;
-    for (std::int32_t i = 0; i < count; ++i) {
+    for (INT i = 0; i < count; ++i) {
         Gdiplus::GpRegion* region = nullptr;
         gdip::GdipCreateRegion(&region);
         regions.emplace_back(region);
@@ -206,41 +203,74 @@ const EditLine::Piece& EditLine::Measured(std::size_t index, const LineTools& to
     const Gdiplus::RectF layout{0, settings_.top, kLayoutWidth, settings_.height};
     {
         const HintScope hint(tools.graphics, settings_.hint);
-        gdip::GdipMeasureCharacterRanges(tools.graphics, units_.c_str() + piece.start, count, tools.font, layout,
-                                         tools.format, count, targets.data());
+        gdip::GdipMeasureCharacterRanges(tools.graphics, units_.c_str() + piece.start, piece.length, tools.font,
+                                         layout, tools.format, count, targets.data());
     }
-    // A piece starts at its first unit's left edge, past the padding the
-    // layout puts before any text; the first piece keeps that padding, as
-    // the drawn line has it. A unit that measures nothing (a zero-width one)
-    // keeps its left neighbour's edge.
+    std::vector<Gdiplus::RectF> bounds(ranges.size());
+    for (std::size_t i = 0; i < bounds.size(); ++i) gdip::GdipGetRegionBounds(targets[i], tools.graphics, &bounds[i]);
+    return bounds;
+}
+
+// A piece starts at its first unit's left edge, past the padding the layout
+// puts before any text; the first piece keeps that padding, as the drawn
+// line has it. A unit that measures nothing (a zero-width one) keeps its left
+// neighbour's edge.
+void EditLine::MeasureEdges(std::size_t index, const LineTools& tools) {
+    Piece& piece = pieces_[index];
+    std::vector<Gdiplus::CharacterRange> ranges;
+    for (std::int32_t i = 0; i < piece.length; ++i) ranges.push_back({i, 1});
+    const std::vector<Gdiplus::RectF> bounds = MeasureRanges(piece, ranges, tools);
     std::optional<float> left;
     if (index == 0) left = 0.0f;
     float edge = 0;
-    piece.edges.assign(static_cast<std::size_t>(count), 0.0f);
-    for (std::int32_t i = 0; i < count; ++i) {
-        Gdiplus::RectF bounds{};
-        gdip::GdipGetRegionBounds(targets[static_cast<std::size_t>(i)], tools.graphics, &bounds);
-        if (bounds.Width > 0) {
-            if (!left) left = bounds.X;
-            edge = std::max(edge, bounds.X + bounds.Width - *left);
+    piece.edges.assign(bounds.size(), 0.0f);
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+        if (bounds[i].Width > 0) {
+            if (!left) left = bounds[i].X;
+            edge = std::max(edge, bounds[i].X + bounds[i].Width - *left);
         }
-        piece.edges[static_cast<std::size_t>(i)] = edge;
+        piece.edges[i] = edge;
     }
     piece.left = left.value_or(0.0f);
-    piece.measured = true;
-    return piece;
+    if (!piece.width) piece.width = edge;
+}
+
+// Where only the piece's width and start are asked for, three ranges tell
+// them as the piece's every unit would: its first unit, the units between,
+// whose bounds reach as far right as the furthest of them, and its last.
+// Without a first unit to start from (a zero-width one) it is measured whole.
+void EditLine::MeasureWidth(std::size_t index, const LineTools& tools) {
+    Piece& piece = pieces_[index];
+    if (piece.length <= 3) return MeasureEdges(index, tools);
+    const std::vector<Gdiplus::RectF> bounds =
+        MeasureRanges(piece, {{0, 1}, {1, piece.length - 2}, {piece.length - 1, 1}}, tools);
+    if (index > 0 && bounds.front().Width <= 0) return MeasureEdges(index, tools);
+    const float left = index == 0 ? 0.0f : bounds.front().X;
+    float edge = 0;
+    for (const Gdiplus::RectF& range : bounds)
+        if (range.Width > 0) edge = std::max(edge, range.X + range.Width - left);
+    piece.left = left;
+    piece.width = edge;
 }
 
 float EditLine::Width(std::size_t index, const LineTools& tools) {
-    const Piece& piece = Measured(index, tools);
-    return piece.edges.empty() ? 0.0f : piece.edges.back();
+    if (!pieces_[index].width && CanMeasure(tools)) MeasureWidth(index, tools);
+    // What cannot be measured (no graphics or font yet) stands at the line
+    // start; it is not kept.
+    return pieces_[index].width.value_or(0.0f);
+}
+
+float EditLine::Left(std::size_t index, const LineTools& tools) {
+    Width(index, tools);
+    return pieces_[index].left;
 }
 
 float EditLine::Within(std::size_t index, std::int32_t boundary, const LineTools& tools) {
-    const std::int32_t start = pieces_[index].start;
-    if (boundary <= start) return 0;
-    const Piece& piece = Measured(index, tools);
-    const auto unit = static_cast<std::size_t>(boundary - 1 - start);
+    const Piece& piece = pieces_[index];
+    if (boundary <= piece.start) return 0;
+    if (boundary >= piece.start + piece.length) return Width(index, tools);
+    if (piece.edges.empty() && CanMeasure(tools)) MeasureEdges(index, tools);
+    const auto unit = static_cast<std::size_t>(boundary - 1 - piece.start);
     return unit < piece.edges.size() ? piece.edges[unit] : 0.0f;
 }
 
@@ -337,7 +367,7 @@ EditLine::Span EditLine::Visible(float low, float high, const LineTools& tools) 
     std::size_t last = first;
     while (last + 1 < pieces_.size() && PieceX(last + 1, tools) <= high) ++last;
     return {pieces_[first].start, pieces_[last].start + pieces_[last].length,
-            PieceX(first, tools) - Measured(first, tools).left};
+            PieceX(first, tools) - Left(first, tools)};
 }
 
 // The keys the box acts on; `control` rows need Ctrl held and are refused

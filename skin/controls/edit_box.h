@@ -103,14 +103,21 @@ private:
     struct Piece {
         std::int32_t start = 0;
         std::int32_t length = 0;
-        bool measured = false;
+        // From its start to its last unit's right edge, once measured.
+        std::optional<float> width;
         float left = 0;            // its first unit's left edge in its own layout
-        std::vector<float> edges;  // each unit's right edge from the piece's start, never decreasing
+        std::vector<float> edges;  // each unit's right edge from its start, never decreasing; once asked for
     };
 
     std::size_t PieceAt(std::int32_t boundary) const;
-    const Piece& Measured(std::size_t index, const LineTools& tools);
+    bool CanMeasure(const LineTools& tools) const;
+    // The bounds of the ranges of the piece, measured as a text of its own.
+    std::vector<Gdiplus::RectF> MeasureRanges(const Piece& piece, const std::vector<Gdiplus::CharacterRange>& ranges,
+                                              const LineTools& tools) const;
+    void MeasureEdges(std::size_t index, const LineTools& tools);
+    void MeasureWidth(std::size_t index, const LineTools& tools);
     float Width(std::size_t index, const LineTools& tools);
+    float Left(std::size_t index, const LineTools& tools);
     // From the piece's start to the boundary, which lies in it or at its end.
     float Within(std::size_t index, std::int32_t boundary, const LineTools& tools);
     float PieceX(std::size_t index, const LineTools& tools);
