@@ -425,5 +425,18 @@ TEST_F(EditBoxTest, AnEditInAScrolledLineLeavesTheTextBeforeItInPlace) {
     }
 }
 
+// GDI+ lays a text out in a rectangle 100,000 pixels wide: the end of a line
+// longer than that still shows.
+TEST_F(EditBoxTest, TheEndOfALineLongerThanTheLayoutShows) {
+    MakeBox({.textStyle = FontDescription{.fontFamily = DefaultFontName(), .size = 16, .textColour = 0xFF000000}});
+    std::wstring pasted;
+    while (pasted.size() < 20000) pasted += L"0123456789";
+    MakeWideText(std::string(pasted.begin(), pasted.end())).ToClipboard();
+    ControlKey(*host, 'V');
+    ASSERT_EQ(box.Caret(), 20000);
+    const Gdiplus::RectF area = box.TextArea();
+    EXPECT_GT(CountGlyphPixels(*host, area.X, area.X + area.Width - 10, area).black, 100) << "digits in view";
+}
+
 }  // namespace
 }  // namespace lirvo
