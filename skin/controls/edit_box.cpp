@@ -1,10 +1,14 @@
 #include "skin/controls/edit_box.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/clipboard.h"
+#include "platform/program_text.h"
 #include "skin/controls/gdiplus_brushes.h"
 #include "skin/core/image_from_bytes.h"
 #include "skin/core/toolkit.h"
@@ -18,6 +22,66 @@ constexpr Argb kCaretColour = 0xFF000000;
 constexpr float kLayoutWidth = 100000;  // one line never wraps
 constexpr std::int32_t kMeasureBatch = 32;  // GDI+ measures at most 32 ranges at once
 constexpr std::int32_t kIconSize = 16;
+constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+
+std::uint64_t NewStyleGeneration() {
+    static std::uint64_t generations = 0;
+    return ++generations;
+}
+
+struct RegionDeleter {
+    void operator()(Gdiplus::GpRegion* region) const { gdip::GdipDeleteRegion(region); }
+};
+using GdipRegion = std::unique_ptr<Gdiplus::GpRegion, RegionDeleter>;
+
+// Measures with the text rendering hint a line was first measured with,
+// whatever drawing has set on the graphics since, and puts the graphics'
+// own back afterwards.
+class HintScope {
+public:
+    HintScope(Gdiplus::GpGraphics* graphics, std::int32_t hint) {
+        if (gdip::GdipGetTextRenderingHint(graphics, &previous_) != Gdiplus::Ok || previous_ == hint) return;
+        graphics_ = graphics;
+        gdip::GdipSetTextRenderingHint(graphics, static_cast<Gdiplus::TextRenderingHint>(hint));
+    }
+    ~HintScope() {
+        if (graphics_) gdip::GdipSetTextRenderingHint(graphics_, previous_);
+    }
+    HintScope(const HintScope&) = delete;
+    HintScope& operator=(const HintScope&) = delete;
+
+private:
+    Gdiplus::GpGraphics* graphics_ = nullptr;
+    Gdiplus::TextRenderingHint previous_{};
+};
+
+// Where the pieces of a line start: every 32 units, one fewer where the
+// 32nd would part a surrogate pair.
+std::vector<std::int32_t> PieceStarts(const std::wstring& units) {
+    const auto count = static_cast<std::int32_t>(units.size());
+    std::vector<std::int32_t> starts;
+    for (std::int32_t first = 0, batch = 0; first < count; first += batch) {
+        starts.push_back(first);
+        batch = std::min(kMeasureBatch, count - first);
+        if (batch > 1 && first + batch < count && IS_HIGH_SURROGATE(units[static_cast<std::size_t>(first + batch - 1)]))
+            --batch;
+    }
+    return starts;
+}
+
+// The unit each caret position of a masked text stands before: the mask is
+// shown once per byte of the text's ANSI form, which ends at the first
+// character the program's code page cannot hold.
+std::vector<std::int32_t> MaskBoundaries(const std::wstring& text, const std::string& ansi, std::int32_t maskLength) {
+    std::vector<std::int32_t> boundaries(text.size() + 1, 0);
+    std::size_t byte = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (byte < ansi.size())
+            byte += IsProgramLeadByte(static_cast<std::uint8_t>(ansi[byte])) && byte + 1 < ansi.size() ? 2 : 1;
+        boundaries[i + 1] = static_cast<std::int32_t>(byte) * maskLength;
+    }
+    return boundaries;
+}
 
 WideText WideFromWString(const std::wstring& text) {
     ByteArray bytes(text.size() * 2);
@@ -67,6 +131,245 @@ constexpr InputFilter kInputFilters[] = {
 
 }  // namespace
 
+EditLine::EditLine(float x) : anchorX_(x) { placed_.push_back(x); }
+
+EditLine::EditLine(std::wstring units, std::vector<std::int32_t> boundaries, const Settings& settings)
+    : units_(std::move(units)), boundaries_(std::move(boundaries)), settings_(settings) {
+    const std::vector<std::int32_t> starts = PieceStarts(units_);
+    pieces_.resize(starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        pieces_[i].start = starts[i];
+        pieces_[i].length = (i + 1 < starts.size() ? starts[i + 1] : Length()) - starts[i];
+    }
+    placed_.push_back(0);
+}
+
+EditLine EditLine::Remade(std::wstring units, std::vector<std::int32_t> boundaries, const Settings& settings) const {
+    EditLine line(std::move(units), std::move(boundaries), settings);
+    if (!(settings == settings_)) return line;
+    const auto changed = std::mismatch(units_.begin(), units_.end(), line.units_.begin(), line.units_.end()).first -
+                         units_.begin();
+    std::size_t kept = 0;
+    for (; kept < pieces_.size() && kept < line.pieces_.size(); ++kept) {
+        const Piece& before = pieces_[kept];
+        Piece& now = line.pieces_[kept];
+        if (before.start != now.start || before.length != now.length || before.start + before.length > changed) break;
+        now = before;
+    }
+    line.shared_ = kept < line.pieces_.size() ? line.pieces_[kept].start : line.Length();
+    return line;
+}
+
+std::int32_t EditLine::Boundary(std::int32_t position) const {
+    if (boundaries_.empty()) return std::clamp(position, 0, Length());
+    const auto last = static_cast<std::int32_t>(boundaries_.size()) - 1;
+    return boundaries_[static_cast<std::size_t>(std::clamp(position, 0, last))];
+}
+
+std::int32_t EditLine::PositionAt(std::int32_t boundary) const {
+    if (boundaries_.empty()) return boundary;
+    return static_cast<std::int32_t>(std::lower_bound(boundaries_.begin(), boundaries_.end(), boundary) -
+                                     boundaries_.begin());
+}
+
+bool EditLine::IsPosition(std::int32_t boundary) const {
+    return boundaries_.empty() || std::binary_search(boundaries_.begin(), boundaries_.end(), boundary);
+}
+
+std::int32_t EditLine::AnchorBoundary() const { return pieces_.empty() ? 0 : pieces_[anchorPiece_].start; }
+
+std::size_t EditLine::PieceAt(std::int32_t boundary) const {
+    const auto after = std::upper_bound(pieces_.begin(), pieces_.end(), boundary,
+                                        [](std::int32_t b, const Piece& piece) { return b < piece.start; });
+    return static_cast<std::size_t>(std::max<std::ptrdiff_t>(after - pieces_.begin() - 1, 0));
+}
+
+bool EditLine::CanMeasure(const LineTools& tools) const {
+    return settings_.hint >= 0 && tools.graphics && tools.font && tools.format;
+}
+
+std::vector<Gdiplus::RectF> EditLine::MeasureRanges(const Piece& piece, const std::vector<Gdiplus::CharacterRange>& ranges,
+                                                    const LineTools& tools) const {
+    const auto count = static_cast<INT>(ranges.size());
+    gdip::GdipSetStringFormatMeasurableCharacterRanges(tools.format, count, ranges.data());
+    std::vector<GdipRegion> regions;
+    std::vector<Gdiplus::GpRegion*> targets;
+    for (INT i = 0; i < count; ++i) {
+        Gdiplus::GpRegion* region = nullptr;
+        gdip::GdipCreateRegion(&region);
+        regions.emplace_back(region);
+        targets.push_back(region);
+    }
+    const Gdiplus::RectF layout{0, settings_.top, kLayoutWidth, settings_.height};
+    {
+        const HintScope hint(tools.graphics, settings_.hint);
+        gdip::GdipMeasureCharacterRanges(tools.graphics, units_.c_str() + piece.start, piece.length, tools.font,
+                                         layout, tools.format, count, targets.data());
+    }
+    std::vector<Gdiplus::RectF> bounds(ranges.size());
+    for (std::size_t i = 0; i < bounds.size(); ++i) gdip::GdipGetRegionBounds(targets[i], tools.graphics, &bounds[i]);
+    return bounds;
+}
+
+// A piece starts at its first unit's left edge, past the padding the layout
+// puts before any text; the first piece keeps that padding, as the drawn
+// line has it. A unit that measures nothing (a zero-width one) keeps its left
+// neighbour's edge.
+void EditLine::MeasureEdges(std::size_t index, const LineTools& tools) {
+    Piece& piece = pieces_[index];
+    std::vector<Gdiplus::CharacterRange> ranges;
+    for (std::int32_t i = 0; i < piece.length; ++i) ranges.push_back({i, 1});
+    const std::vector<Gdiplus::RectF> bounds = MeasureRanges(piece, ranges, tools);
+    std::optional<float> left;
+    if (index == 0) left = 0.0f;
+    float edge = 0;
+    piece.edges.assign(bounds.size(), 0.0f);
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+        if (bounds[i].Width > 0) {
+            if (!left) left = bounds[i].X;
+            edge = std::max(edge, bounds[i].X + bounds[i].Width - *left);
+        }
+        piece.edges[i] = edge;
+    }
+    piece.left = left.value_or(0.0f);
+    if (!piece.width) piece.width = edge;
+}
+
+// Where only the piece's width and start are asked for, three ranges tell
+// them as the piece's every unit would: its first unit, the units between,
+// whose bounds reach as far right as the furthest of them, and its last.
+// Without a first unit to start from (a zero-width one) it is measured whole.
+void EditLine::MeasureWidth(std::size_t index, const LineTools& tools) {
+    Piece& piece = pieces_[index];
+    if (piece.length <= 3) return MeasureEdges(index, tools);
+    const std::vector<Gdiplus::RectF> bounds =
+        MeasureRanges(piece, {{0, 1}, {1, piece.length - 2}, {piece.length - 1, 1}}, tools);
+    if (index > 0 && bounds.front().Width <= 0) return MeasureEdges(index, tools);
+    const float left = index == 0 ? 0.0f : bounds.front().X;
+    float edge = 0;
+    for (const Gdiplus::RectF& range : bounds)
+        if (range.Width > 0) edge = std::max(edge, range.X + range.Width - left);
+    piece.left = left;
+    piece.width = edge;
+}
+
+float EditLine::Width(std::size_t index, const LineTools& tools) {
+    if (!pieces_[index].width && CanMeasure(tools)) MeasureWidth(index, tools);
+    // What cannot be measured (no graphics or font yet) stands at the line
+    // start; it is not kept.
+    return pieces_[index].width.value_or(0.0f);
+}
+
+float EditLine::Left(std::size_t index, const LineTools& tools) {
+    Width(index, tools);
+    return pieces_[index].left;
+}
+
+float EditLine::Within(std::size_t index, std::int32_t boundary, const LineTools& tools) {
+    const Piece& piece = pieces_[index];
+    if (boundary <= piece.start) return 0;
+    if (boundary >= piece.start + piece.length) return Width(index, tools);
+    if (piece.edges.empty() && CanMeasure(tools)) MeasureEdges(index, tools);
+    const auto unit = static_cast<std::size_t>(boundary - 1 - piece.start);
+    return unit < piece.edges.size() ? piece.edges[unit] : 0.0f;
+}
+
+float EditLine::PieceX(std::size_t index, const LineTools& tools) {
+    while (index < placedFirst_) {
+        placed_.push_front(placed_.front() - Width(placedFirst_ - 1, tools));
+        --placedFirst_;
+    }
+    while (index >= placedFirst_ + placed_.size()) {
+        const std::size_t last = placedFirst_ + placed_.size() - 1;
+        placed_.push_back(placed_.back() + Width(last, tools));
+    }
+    return placed_[index - placedFirst_];
+}
+
+void EditLine::Anchor(std::int32_t boundary, float x, const LineTools& tools) {
+    anchorPiece_ = pieces_.empty() ? 0 : PieceAt(std::clamp(boundary, 0, Length()));
+    anchorX_ = pieces_.empty() ? x : x - Within(anchorPiece_, boundary, tools);
+    placedFirst_ = anchorPiece_;
+    placed_.assign(1, anchorX_);
+}
+
+std::optional<float> EditLine::Distance(std::int32_t from, std::int32_t to, float limit, const LineTools& tools) {
+    from = std::clamp(from, 0, Length());
+    to = std::clamp(to, 0, Length());
+    const bool rightwards = to >= from;
+    const std::int32_t low = std::min(from, to);
+    const std::int32_t high = std::max(from, to);
+    float sum = 0;
+    const auto add = [&](float part) { return (sum += part) <= limit; };
+    bool inside = true;
+    if (pieces_.empty()) {
+        inside = add(0);
+    } else if (const std::size_t lowPiece = PieceAt(low), highPiece = PieceAt(high); lowPiece == highPiece) {
+        inside = add(Within(highPiece, high, tools) - Within(lowPiece, low, tools));
+    } else if (rightwards) {
+        // From `to` back to `from`: the pieces that will be looked at come first.
+        inside = add(Within(highPiece, high, tools));
+        for (std::size_t i = highPiece - 1; inside && i > lowPiece; --i) inside = add(Width(i, tools));
+        inside = inside && add(Width(lowPiece, tools) - Within(lowPiece, low, tools));
+    } else {
+        inside = add(Width(lowPiece, tools) - Within(lowPiece, low, tools));
+        for (std::size_t i = lowPiece + 1; inside && i < highPiece; ++i) inside = add(Width(i, tools));
+        inside = inside && add(Within(highPiece, high, tools));
+    }
+    if (!inside) return std::nullopt;
+    return rightwards ? sum : -sum;
+}
+
+float EditLine::X(std::int32_t boundary, const LineTools& tools) {
+    if (pieces_.empty()) return anchorX_;
+    boundary = std::clamp(boundary, 0, Length());
+    const std::size_t index = PieceAt(boundary);
+    return PieceX(index, tools) + Within(index, boundary, tools);
+}
+
+float EditLine::XBetween(std::int32_t boundary, float low, float high, const LineTools& tools) {
+    const std::int32_t from = AnchorBoundary();
+    const bool rightwards = boundary >= from;
+    const auto distance = Distance(from, boundary, rightwards ? high - anchorX_ : anchorX_ - low, tools);
+    if (!distance) return rightwards ? high : low;
+    return std::clamp(X(boundary, tools), low, high);
+}
+
+std::int32_t EditLine::NearestPosition(float x, const LineTools& tools) {
+    if (pieces_.empty()) return 0;
+    // The piece under x, found outwards from the anchor.
+    std::size_t index = anchorPiece_;
+    while (index + 1 < pieces_.size() && PieceX(index + 1, tools) <= x) ++index;
+    while (index > 0 && PieceX(index, tools) > x) --index;
+    const std::int32_t pieceEnd = pieces_[index].start + pieces_[index].length;
+    // The last caret boundary at or left of x, and the first right of it.
+    std::optional<std::int32_t> before;
+    for (std::int32_t b = pieceEnd; b >= 0 && !before; --b)
+        if (IsPosition(b) && X(b, tools) <= x) before = b;
+    std::optional<std::int32_t> after;
+    for (std::int32_t b = before ? *before + 1 : 0; b <= Length() && !after; ++b)
+        if (IsPosition(b) && X(b, tools) > x) after = b;
+    if (before && after && x - X(*before, tools) > X(*after, tools) - x) before.reset();
+    if (!before) return PositionAt(*after);
+    // Of boundaries standing at the same x, the first.
+    std::int32_t best = *before;
+    const float bestX = X(best, tools);
+    for (std::int32_t b = best - 1; b >= 0 && X(b, tools) == bestX; --b)
+        if (IsPosition(b)) best = b;
+    return PositionAt(best);
+}
+
+EditLine::Span EditLine::Visible(float low, float high, const LineTools& tools) {
+    if (pieces_.empty()) return {};
+    std::size_t first = anchorPiece_;
+    while (first > 0 && PieceX(first, tools) >= low) --first;
+    while (first + 1 < pieces_.size() && PieceX(first + 1, tools) < low) ++first;
+    std::size_t last = first;
+    while (last + 1 < pieces_.size() && PieceX(last + 1, tools) <= high) ++last;
+    return {pieces_[first].start, pieces_[last].start + pieces_[last].length,
+            PieceX(first, tools) - Left(first, tools)};
+}
+
 // The keys the box acts on; `control` rows need Ctrl held and are refused
 // in password mode.
 struct EditBox::KeyAction {
@@ -94,7 +397,7 @@ bool EditBox::Create(SkinObject& host, const Rect& rect, const CreateArgs& args)
     icon_ = args.icon.empty() ? GdipBitmap() : ImageFromBytes(args.icon);
     password_ = args.password;
     maxLength_ = -1;
-    marginLeft_ = kMarginLeft;
+    line_ = EditLine(kMarginLeft);
     LayoutTextArea();
     caret_ = anchor_ = 0;
     Update();
@@ -102,6 +405,7 @@ bool EditBox::Create(SkinObject& host, const Rect& rect, const CreateArgs& args)
 }
 
 void EditBox::BuildFormat() {
+    styleGeneration_ = NewStyleGeneration();
     Gdiplus::GpStringFormat* format = nullptr;
     if (textStyle_.Format()) gdip::GdipCloneStringFormat(textStyle_.Format(), &format);
     else gdip::GdipCreateStringFormat(0, LANG_NEUTRAL, &format);
@@ -152,6 +456,7 @@ std::int32_t EditBox::Mode(std::optional<std::int32_t> value) {
 
 FontDescription EditBox::TextStyle(std::optional<FontDescription> style) {
     if (style) {
+        PinScrollToLineStart();
         textStyle_ = FontRecord(*style);
         BuildFormat();
         Update();
@@ -174,88 +479,109 @@ std::wstring EditBox::SelectedText() const {
 std::wstring EditBox::DisplayText() const {
     if (!password_) return GetTextW().ToWString();
     const std::wstring mask = mask_.ToWString();
+    const std::size_t bytes = GetText().size();
     std::wstring display;
-    for (std::size_t i = 0; i < GetText().size(); ++i) display += mask;
+    display.reserve(bytes * mask.size());
+    for (std::size_t i = 0; i < bytes; ++i) display += mask;
     return display;
 }
 
-std::int32_t EditBox::DisplayIndex(std::int32_t index) const {
-    if (!password_) return index;
-    const auto bytes = static_cast<std::int32_t>(GetTextW().LeftAnsi(index).size());
-    return bytes * mask_.Length();
+LineTools EditBox::Tools() const { return {Graphics(), textStyle_ ? textStyle_.Font() : nullptr, format_.get()}; }
+
+EditLine::Settings EditBox::LineSettings() const {
+    Gdiplus::TextRenderingHint hint{};
+    const bool measurable = Graphics() && textStyle_ && format_ &&
+                            gdip::GdipGetTextRenderingHint(Graphics(), &hint) == Gdiplus::Ok;
+    return {styleGeneration_, measurable ? static_cast<std::int32_t>(hint) : -1, textArea_.Y, textArea_.Height};
 }
 
-std::vector<float> EditBox::BoundaryPositions(const std::wstring& display) const {
-    // Right edges of every displayed unit, measured in the layout the text
-    // is drawn in.
-    const auto count = static_cast<std::int32_t>(display.size());
-    std::vector<float> rights(static_cast<std::size_t>(count), 0.0f);
-    Gdiplus::GpGraphics* graphics = Graphics();
-    if (!graphics || !textStyle_ || count == 0) return rights;
-    const Gdiplus::RectF layout{0, textArea_.Y, kLayoutWidth, textArea_.Height};
-    // Each batch measures only its own units, as a piece of text of its own,
-    // and is placed where the batch before it ends: measuring the whole line
-    // for every batch made a long line (a large paste) cost the square of its
-    // length. A piece starts at its first unit's left edge, past the padding
-    // the layout puts before any text.
-    float pieceStart = 0;
-    float pieceEnd = 0;
-    for (std::int32_t first = 0, batch = 0; first < count; first += batch) {
-        batch = std::min(kMeasureBatch, count - first);
-        // A surrogate pair stays in one piece.
-        if (batch > 1 && first + batch < count && IS_HIGH_SURROGATE(display[static_cast<std::size_t>(first + batch - 1)]))
-            --batch;
-        std::vector<Gdiplus::CharacterRange> ranges;
-        for (std::int32_t i = 0; i < batch; ++i) ranges.push_back({i, 1});
-        gdip::GdipSetStringFormatMeasurableCharacterRanges(format_.get(), batch, ranges.data());
-        std::vector<Gdiplus::GpRegion*> regions(static_cast<std::size_t>(batch), nullptr);
-        for (auto& region : regions) gdip::GdipCreateRegion(&region);
-        gdip::GdipMeasureCharacterRanges(graphics, display.c_str() + first, batch, textStyle_.Font(), layout,
-                                         format_.get(), batch, regions.data());
-        // The first piece keeps the layout's own padding, as the drawn line has it.
-        std::optional<float> pieceLeft;
-        if (first == 0) pieceLeft = 0.0f;
-        for (std::int32_t i = 0; i < batch; ++i) {
-            Gdiplus::RectF bounds{};
-            gdip::GdipGetRegionBounds(regions[static_cast<std::size_t>(i)], graphics, &bounds);
-            if (!pieceLeft && bounds.Width > 0) pieceLeft = bounds.X;
-            rights[static_cast<std::size_t>(first + i)] =
-                bounds.Width > 0 ? pieceStart + bounds.X + bounds.Width - *pieceLeft : 0.0f;
-            gdip::GdipDeleteRegion(regions[static_cast<std::size_t>(i)]);
-            pieceEnd = std::max(pieceEnd, rights[static_cast<std::size_t>(first + i)]);
+EditLine EditBox::RemadeLine() const {
+    std::vector<std::int32_t> boundaries;
+    if (password_) boundaries = MaskBoundaries(GetTextW().ToWString(), GetText(), mask_.Length());
+    return line_.Remade(DisplayText(), std::move(boundaries), LineSettings());
+}
+
+EditBox::Reach EditBox::ReachWithScrollKept(EditLine& line, std::int32_t target) const {
+    const LineTools tools = Tools();
+    const float left = textArea_.X;
+    const float right = textArea_.X + textArea_.Width - 1;
+    Reach reach{line_.AnchorBoundary(), line_.AnchorX()};
+    const std::int32_t shared = line.Shared();
+    if (reach.from > shared) {
+        // The line changed before the scroll's boundary: the scroll is
+        // carried back to where the two lines part by the old line's widths.
+        // Whichever line has the shorter way from there is walked in full,
+        // the other only as far as it takes to tell that the caret falls
+        // left of the area.
+        const std::int32_t oldWay = reach.from - shared;
+        const std::int32_t newWay = target - shared;
+        if (newWay <= 0 || oldWay <= newWay) {
+            const auto back = line_.Distance(shared, reach.from, newWay <= 0 ? reach.fromX - left : kNoLimit, tools);
+            if (!back) return reach;  // the caret stands before a place already left of the area
+            reach.from = shared;
+            reach.fromX -= *back;
+        } else {
+            const float ahead = *line.Distance(shared, target, kNoLimit, tools);
+            const auto back = line_.Distance(shared, reach.from, reach.fromX + ahead - left, tools);
+            if (!back) return reach;
+            reach.from = shared;
+            reach.fromX -= *back;
+            reach.x = reach.fromX + ahead;
+            return reach;
         }
-        pieceStart = pieceEnd;
     }
-    // A unit that measures nothing (a zero-width one) keeps its left neighbour's edge.
-    for (std::size_t i = 1; i < rights.size(); ++i) rights[i] = std::max(rights[i], rights[i - 1]);
-    return rights;
+    // From the scroll's boundary to the caret, only as far as the area's edge.
+    reach.beyondRight = target >= reach.from;
+    const float limit = reach.beyondRight ? right - reach.fromX : reach.fromX - left;
+    if (const auto distance = line.Distance(reach.from, target, limit, tools)) reach.x = reach.fromX + *distance;
+    return reach;
+}
+
+float EditBox::PlaceCaret(EditLine& line, std::int32_t caret) {
+    const LineTools tools = Tools();
+    const float left = textArea_.X;
+    const float right = textArea_.X + textArea_.Width - 1;
+    const std::int32_t target = line.Boundary(caret);
+    const Reach reach = ReachWithScrollKept(line, target);
+    // Scroll so that the caret stays inside the text area; never further
+    // right than the margin's resting place.
+    float x = reach.x.value_or(reach.beyondRight ? right : left);
+    if (x > right) x = right;
+    if (x < left) x = left;
+    if (reach.x && x == *reach.x) line.Anchor(reach.from, reach.fromX, tools);
+    else line.Anchor(target, x, tools);
+    if (const auto offset = line.Distance(0, target, x - kMarginLeft, tools); offset && x - *offset > kMarginLeft)
+        line.Anchor(0, kMarginLeft, tools);
+    return line.X(target, tools);
+}
+
+void EditBox::PinScrollToLineStart() {
+    const LineTools tools = Tools();
+    line_.Anchor(0, line_.X(0, tools), tools);
+}
+
+void EditBox::FollowShownText() {
+    const EditLine::Settings now = LineSettings();
+    const EditLine::Settings& before = line_.MeasuredWith();
+    // The graphics' hint alone moves nothing that is drawn.
+    if (DisplayText() == line_.Units() && now.style == before.style && now.top == before.top &&
+        now.height == before.height)
+        return;
+    EditLine line = RemadeLine();
+    const LineTools tools = Tools();
+    const std::int32_t from = std::min(line_.AnchorBoundary(), line.Shared());
+    line.Anchor(from, line_.X(from, tools), tools);
+    line_ = std::move(line);
 }
 
 void EditBox::Measure() {
-    const std::wstring display = DisplayText();
-    const std::vector<float> rights = BoundaryPositions(display);
     const std::int32_t length = TextLength();
     // The text may have changed while the box was detached and not measured.
     caret_ = std::clamp(caret_, 0, length);
     anchor_ = std::clamp(anchor_, 0, length);
-    // Offsets of every caret position from the line start.
-    std::vector<float> offsets(static_cast<std::size_t>(length) + 1, 0.0f);
-    for (std::int32_t i = 1; i <= length; ++i) {
-        const std::int32_t shown = std::min(DisplayIndex(i), static_cast<std::int32_t>(rights.size()));
-        offsets[static_cast<std::size_t>(i)] = shown > 0 ? rights[static_cast<std::size_t>(shown - 1)] : 0.0f;
-    }
-
-    // Scroll so that the caret stays inside the text area; never further
-    // right than the margin's resting place.
-    const float caretOffset = offsets[static_cast<std::size_t>(caret_)];
-    const float areaRight = textArea_.X + textArea_.Width - 1;
-    if (marginLeft_ + caretOffset > areaRight) marginLeft_ = areaRight - caretOffset;
-    if (marginLeft_ + caretOffset < textArea_.X) marginLeft_ = textArea_.X - caretOffset;
-    marginLeft_ = std::min(marginLeft_, kMarginLeft);
-
-    boundaries_.resize(offsets.size());
-    for (std::size_t i = 0; i < offsets.size(); ++i) boundaries_[i] = marginLeft_ + offsets[i];
-    caretX_ = boundaries_[static_cast<std::size_t>(caret_)];
+    EditLine line = RemadeLine();
+    caretX_ = PlaceCaret(line, caret_);
+    line_ = std::move(line);
 
     Gdiplus::REAL fontHeight = 0;
     if (textStyle_) gdip::GdipGetFontHeight(textStyle_.Font(), Graphics(), &fontHeight);
@@ -267,9 +593,22 @@ void EditBox::Measure() {
                               : lineAlign == Gdiplus::StringAlignmentFar  ? spare
                                                                            : 0);
 
-    const auto first = static_cast<std::size_t>(std::min(anchor_, caret_));
-    const auto last = static_cast<std::size_t>(std::max(anchor_, caret_));
-    selectionRect_ = {boundaries_[first], lineTop_, boundaries_[last] - boundaries_[first], lineHeight_};
+    // Only the part of the selection in the text area is drawn: an end out
+    // of view is drawn just outside it, and measured only when asked for.
+    selectionFirst_ = line_.Boundary(std::min(anchor_, caret_));
+    selectionLast_ = line_.Boundary(std::max(anchor_, caret_));
+    const LineTools tools = Tools();
+    const float low = std::floor(textArea_.X) - 1;
+    const float high = std::max(low, std::ceil(textArea_.X + textArea_.Width) + 1);
+    const float shownFirst = line_.XBetween(selectionFirst_, low, high, tools);
+    const float shownLast = line_.XBetween(selectionLast_, low, high, tools);
+    selectionShown_ = {shownFirst, lineTop_, shownLast - shownFirst, lineHeight_};
+}
+
+Gdiplus::RectF EditBox::SelectionRect() const {
+    const LineTools tools = Tools();
+    const float first = line_.X(selectionFirst_, tools);
+    return {first, lineTop_, line_.X(selectionLast_, tools) - first, lineHeight_};
 }
 
 void EditBox::Update() {
@@ -279,18 +618,8 @@ void EditBox::Update() {
 }
 
 std::int32_t EditBox::IndexAt(std::int32_t x) const {
-    // The caret position nearest to the point.
-    std::int32_t best = 0;
-    float bestDistance = -1;
-    for (std::size_t i = 0; i < boundaries_.size(); ++i) {
-        const float distance = std::abs(boundaries_[i] - static_cast<float>(x));
-        if (bestDistance < 0 || distance < bestDistance) {
-            bestDistance = distance;
-            best = static_cast<std::int32_t>(i);
-        }
-    }
-    // The boundaries may be those of a text measured before it last changed.
-    return std::min(best, TextLength());
+    // The line may be that of a text measured before it last changed.
+    return std::min(line_.NearestPosition(static_cast<float>(x), Tools()), TextLength());
 }
 
 void EditBox::Draw(Gdiplus::GpGraphics* graphics) {
@@ -303,30 +632,35 @@ void EditBox::Draw(Gdiplus::GpGraphics* graphics) {
 
     gdip::GdipSetClipRect(graphics, textArea_.X, textArea_.Y, textArea_.Width, textArea_.Height,
                           Gdiplus::CombineModeReplace);
-    if (selectionRect_.Width > 0) {
+    const Gdiplus::RectF& selection = selectionShown_;
+    if (selection.Width > 0) {
         auto brush = MakeSolidBrush(selectionBackground_);
-        gdip::GdipFillRectangle(graphics, brush.get(), selectionRect_.X, selectionRect_.Y, selectionRect_.Width,
-                                selectionRect_.Height);
+        gdip::GdipFillRectangle(graphics, brush.get(), selection.X, selection.Y, selection.Width, selection.Height);
     }
-    const std::wstring display = DisplayText();
-    if (textStyle_ && !display.empty()) {
+    FollowShownText();
+    if (textStyle_ && line_.Length() > 0) {
         gdip::GdipSetTextRenderingHint(graphics, static_cast<Gdiplus::TextRenderingHint>(DefaultTextRenderingHint()));
-        const Gdiplus::RectF layout{marginLeft_, textArea_.Y, kLayoutWidth, textArea_.Height};
+        // Only the pieces that reach into the text area are drawn, with a
+        // line's height either side for glyphs reaching past their advance,
+        // as one text laid out from the first one's measured place.
+        const EditLine::Span span =
+            line_.Visible(textArea_.X - lineHeight_, textArea_.X + textArea_.Width + lineHeight_, Tools());
+        const Gdiplus::RectF layout{span.x, textArea_.Y, kLayoutWidth, textArea_.Height};
         const auto drawText = [&](Gdiplus::GpBrush* brush) {
-            gdip::GdipDrawString(graphics, display.c_str(), static_cast<INT>(display.size()), textStyle_.Font(),
-                                 &layout, format_.get(), brush);
+            gdip::GdipDrawString(graphics, line_.Units().c_str() + span.first, span.last - span.first,
+                                 textStyle_.Font(), &layout, format_.get(), brush);
         };
-        if (selectionRect_.Width > 0) {
+        if (selection.Width > 0) {
             // The line is drawn twice, each time clipped to its own part, so
             // that the edges of a glyph cut by the selection take one colour
             // only, never one blended over the other.
-            gdip::GdipSetClipRect(graphics, selectionRect_.X, selectionRect_.Y, selectionRect_.Width,
-                                  selectionRect_.Height, Gdiplus::CombineModeExclude);
+            gdip::GdipSetClipRect(graphics, selection.X, selection.Y, selection.Width, selection.Height,
+                                  Gdiplus::CombineModeExclude);
             drawText(textStyle_.TextBrush());
             gdip::GdipSetClipRect(graphics, textArea_.X, textArea_.Y, textArea_.Width, textArea_.Height,
                                   Gdiplus::CombineModeReplace);
-            gdip::GdipSetClipRect(graphics, selectionRect_.X, selectionRect_.Y, selectionRect_.Width,
-                                  selectionRect_.Height, Gdiplus::CombineModeIntersect);
+            gdip::GdipSetClipRect(graphics, selection.X, selection.Y, selection.Width, selection.Height,
+                                  Gdiplus::CombineModeIntersect);
             auto selected = MakeSolidBrush(selectionTextColour_);
             drawText(selected.get());
         } else {
@@ -521,8 +855,9 @@ void EditBox::ApplyProperties(const PropertyValues& values) {
             if (key == name)
                 if (const auto integer = PropertyInteger(value)) *colour = static_cast<Argb>(*integer);
     // The box draws with its own copy of the format, kept on one line and
-    // near-aligned for the caret arithmetic.
+    // inside-aligned for the caret arithmetic.
     if (ApplyTextFormatProperty(textStyle_, values)) {
+        PinScrollToLineStart();
         BuildFormat();
         Measure();
     }
@@ -533,6 +868,9 @@ void EditBox::CopyOwnSettingsFrom(const EditBox& other) {
     textStyle_ = FontRecord(other.textStyle_.Description());
     textStyle_.ApplyFormatSettings(other.textStyle_.FormatSettings());
     BuildFormat();
+    // The copy's font and format are the original's: so are its line's measurements.
+    styleGeneration_ = other.styleGeneration_;
+    line_ = other.line_;
     selectionBackground_ = other.selectionBackground_;
     selectionTextColour_ = other.selectionTextColour_;
     frameColour_ = other.frameColour_;
@@ -544,7 +882,6 @@ void EditBox::CopyOwnSettingsFrom(const EditBox& other) {
     mask_ = other.mask_;
     iconMode_ = other.iconMode_;
     icon_ = CloneBitmap(other.icon_);
-    marginLeft_ = other.marginLeft_;
     textArea_ = other.textArea_;
     inputMode_ = other.inputMode_;
 }

@@ -101,6 +101,7 @@ namespace gdip {
     X(GdipGetStringFormatHotkeyPrefix) \
     X(GdipGetStringFormatLineAlign) \
     X(GdipGetStringFormatTrimming) \
+    X(GdipGetTextRenderingHint) \
     X(GdipGetWorldTransform) \
     X(GdipGraphicsClear) \
     X(GdipIsMatrixIdentity) \

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -327,6 +329,113 @@ TEST_F(EditBoxTest, PastingTenThousandCharactersKeepsThemAllAndMeasuresThemEvenl
     ASSERT_GT(period, 10.0f);
     for (const std::int32_t first : {30, 60, 1000, 4990, 9980, 9990})
         EXPECT_NEAR(widthOf(first), period, 0.5f) << "ten characters from " << first;
+}
+
+// A long line is measured only near the view and where a selection's far
+// end is asked for: how far it was measured must never show. Every period
+// of a periodic line measures the same, whichever way it is selected and
+// wherever the view stands, across the joins of the pieces the line is
+// measured in; the caret stays in the text area at the selection's end, and
+// a click where it stands puts it there.
+TEST_F(EditBoxTest, AScrolledLongLineMeasuresAlikeWhereverTheViewStands) {
+    const struct {
+        const char* what;
+        std::wstring period;
+        bool password;
+    } lines[] = {
+        {"digits", L"0123456789", false},
+        {"words and Chinese", L"ab \x4E2D\x6587 Mi", false},
+        {"surrogate pairs", L"x\U0001F600yz", false},
+        {"a masked text", L"a\x4E2D" L"b", true},  // four masks a period
+    };
+    for (const auto& line : lines) {
+        box.Detach();
+        MakeBox({.password = line.password});
+        std::wstring text;
+        while (text.size() < 2000) text += line.period;
+        box.SetTextW(MakeWideText(text));
+        const auto length = static_cast<std::int32_t>(line.period.size());
+        const auto periods = static_cast<std::int32_t>(text.size()) / length;
+        box.Select(length, 2 * length);
+        const float period = box.SelectionRect().Width;
+        ASSERT_GT(period, 10.0f) << line.what;
+        box.Select(0, length);
+        const float lineStart = box.SelectionRect().Width - period;  // GDI+'s padding before a line
+        const Gdiplus::RectF area = box.TextArea();
+        // Selections from one period to another, in period counts; each
+        // scrolls the view to its caret.
+        const struct {
+            std::int32_t anchor, caret;
+        } steps[] = {
+            {periods, periods}, {periods - 1, periods}, {0, periods}, {periods, 0},
+            {periods / 2, periods / 2}, {periods / 2 - 1, 3}, {3, 4}, {periods / 2 + 7, periods / 2},
+            {1, 0}, {periods - 3, 5}, {periods / 2, periods}, {periods, periods - 1},
+        };
+        for (const auto& step : steps) {
+            box.Select(step.anchor * length, step.caret * length);
+            const Gdiplus::RectF selection = box.SelectionRect();
+            const auto where = ::testing::Message()
+                               << line.what << ", periods " << step.anchor << " to " << step.caret;
+            const float expected = static_cast<float>(std::abs(step.caret - step.anchor)) * period +
+                                   (std::min(step.anchor, step.caret) == 0 ? lineStart : 0.0f);
+            EXPECT_NEAR(selection.Width, expected, 0.5f) << where;
+            const float caretEnd = step.caret > step.anchor ? selection.X + selection.Width : selection.X;
+            EXPECT_NEAR(box.CaretX(), caretEnd, 0.01f) << where;
+            EXPECT_GE(box.CaretX(), area.X) << where;
+            EXPECT_LE(box.CaretX(), area.X + area.Width) << where;
+            testing::LeftClick(*host, kBox.left + static_cast<int>(std::lround(box.CaretX())), kInsideY);
+            EXPECT_EQ(box.Caret(), step.caret * length) << where << ": a click where the caret stands";
+        }
+    }
+}
+
+// The text before an edit stays where it stood, even where the edit takes
+// away the piece the view is kept by: the caret lands that many digits from
+// where the edit began.
+TEST_F(EditBoxTest, AnEditInAScrolledLineLeavesTheTextBeforeItInPlace) {
+    std::wstring digits;
+    while (digits.size() < 2000) digits += L"0123456789";
+    const struct {
+        const char* what;
+        std::int32_t anchor, caret;
+        std::function<void(const SkinWindow&)> edit;
+        int digitsMoved;  // from the selection's start
+    } cases[] = {
+        {"typing over a selection", 1486, 1496, [](const SkinWindow& host) { Type(host, L"5"); }, 1},
+        {"typing in the view's own piece", 1506, 1506, [](const SkinWindow& host) { Type(host, L"55"); }, 2},
+        {"deleting a selection", 1500, 1488, [](const SkinWindow& host) { testing::KeyDown(host, VK_DELETE); }, 0},
+        {"Backspace", 1498, 1498, [](const SkinWindow& host) { testing::KeyDown(host, VK_BACK); }, -1},
+        {"pasting", 1490, 1490, [](const SkinWindow& host) { ControlKey(host, 'V'); }, 3},
+        {"a step left", 1505, 1505, [](const SkinWindow& host) { testing::KeyDown(host, VK_LEFT); }, -1},
+    };
+    MakeBox({});
+    box.SetTextW(MakeWideText(digits));
+    box.Select(10, 20);
+    const float digit = box.SelectionRect().Width / 10;
+    for (const auto& c : cases) {
+        MakeWideText("123").ToClipboard();
+        box.SetTextW(MakeWideText(digits));
+        box.Select(1510, 1510);  // the view ends at the caret, its piece starting at 1504
+        box.Select(c.anchor, c.caret);
+        const float start = box.SelectionRect().X;
+        ASSERT_GE(start, box.TextArea().X) << c.what << ": in view";
+        c.edit(*host);
+        EXPECT_NEAR(box.CaretX(), start + static_cast<float>(c.digitsMoved) * digit, 0.5f)
+            << c.what << ": the selection started at " << start << ", a digit is " << digit;
+    }
+}
+
+// GDI+ lays a text out in a rectangle 100,000 pixels wide: the end of a line
+// longer than that still shows.
+TEST_F(EditBoxTest, TheEndOfALineLongerThanTheLayoutShows) {
+    MakeBox({.textStyle = FontDescription{.fontFamily = DefaultFontName(), .size = 16, .textColour = 0xFF000000}});
+    std::wstring pasted;
+    while (pasted.size() < 20000) pasted += L"0123456789";
+    MakeWideText(std::string(pasted.begin(), pasted.end())).ToClipboard();
+    ControlKey(*host, 'V');
+    ASSERT_EQ(box.Caret(), 20000);
+    const Gdiplus::RectF area = box.TextArea();
+    EXPECT_GT(CountGlyphPixels(*host, area.X, area.X + area.Width - 10, area).black, 100) << "digits in view";
 }
 
 }  // namespace
