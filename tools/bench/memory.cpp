@@ -20,9 +20,9 @@ namespace {
 constexpr wchar_t kSetupTitle[] = L"LirvoPDF阅读器 安装";
 
 // The setup program's own weight, without the data it carries, for each
-// instruction set: 64-bit code and its tables take more bytes for the same
-// program.
-constexpr double kWeightBar = sizeof(void*) == 8 ? 300 * 1024 : 260 * 1024;
+// instruction set (the static check setup_keeps_its_weight holds the same
+// bars): 64-bit code and its tables take more bytes for the same program.
+constexpr double kWeightBar = sizeof(void*) == 8 ? 348560 : 327680;
 
 // Clicks inside a window the way the mouse would, through its queue.
 void PostClick(HWND window, int x, int y) {

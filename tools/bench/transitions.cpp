@@ -4,7 +4,7 @@
 // the snapshot stretched once into the frame's rectangle and pushed with
 // its alpha. Each frame has to be done within the period of the timer that
 // asks for the next one (16 ms), or the transition runs slow: that is
-// printed beside it.
+// printed beside it, for a person (a time moves with the machine's load).
 
 #include <windows.h>
 
@@ -104,14 +104,15 @@ void BenchTransitionFrames() {
     for (Course& course : courses) {
         if (course.pairs.Count() < static_cast<std::size_t>(kPairs))
             Fail(std::string(course.name) + ": too few frames to judge");
-        Report({course.name, "ms", "the picture stretched into the frame's rectangle and pushed with its alpha", 3.0,
+        Report({course.name, "ms", "the picture stretched into the frame's rectangle and pushed with its alpha", 1.5,
                 &course.pairs});
         const double slowest = *std::max_element(course.frames.begin(), course.frames.end());
         const Interval frame = MedianInterval(course.frames);
-        std::printf("  %s: median frame %.2f ms [%.2f, %.2f], slowest of %zu %.2f ms; the timer's period %.0f ms: %s\n",
-                    course.name, frame.median, frame.low, frame.high, course.frames.size(), slowest, kPeriod,
-                    frame.low > kPeriod ? "over" : "within");
-        if (frame.low > kPeriod) NoteOver();
+        // For a person: the period is a time, which this machine's load
+        // moves; the figure judged is the ratio to the floor above.
+        std::printf("  %s: median frame %.2f ms [%.2f, %.2f], slowest of %zu %.2f ms, against the timer's period of "
+                    "%.0f ms\n",
+                    course.name, frame.median, frame.low, frame.high, course.frames.size(), slowest, kPeriod);
     }
     animator.Release();
 }
