@@ -705,9 +705,9 @@ void CopySurfaceArea(const Surface& from, Surface& to, const Rect& area) {
 }
 
 void ClearSurface(Surface& surface) {
-    if (!surface) return;
-    gdip::GdipGraphicsClear(surface.Graphics(), 0);
-    Flush(surface.Graphics());
+    // Written straight into the pixels: GDI+'s clear of a surface costs as
+    // much as a fade step's blends together, and a fade clears one a tick.
+    surface.Clear();
 }
 
 }  // namespace lirvo
