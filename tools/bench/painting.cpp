@@ -60,11 +60,22 @@ private:
     Surface frame_;
 };
 
+// Read once flushed, straight from the bits: the hover figure reads the
+// button on every frame the program presents, and that reading is not the
+// program's work.
 Pixels ReadArea(const Surface& surface, const Rect& area) {
+    if (area.left < 0 || area.top < 0 || area.left + area.width > surface.Width() ||
+        area.top + area.height > surface.Height())
+        Fail("a part read back lies outside its surface");
+    if (surface.Graphics()) gdip::GdipFlush(surface.Graphics(), Gdiplus::FlushIntentionSync);
+    ::GdiFlush();
     Pixels pixels;
     pixels.reserve(static_cast<std::size_t>(area.width) * area.height);
-    for (std::int32_t y = area.top; y < area.top + area.height; ++y)
-        for (std::int32_t x = area.left; x < area.left + area.width; ++x) pixels.push_back(surface.PixelAt(x, y));
+    for (std::int32_t y = area.top; y < area.top + area.height; ++y) {
+        // The surface is bottom-up.
+        const std::uint32_t* row = surface.Bits() + static_cast<std::size_t>(surface.Height() - 1 - y) * surface.Width();
+        pixels.insert(pixels.end(), row + area.left, row + area.left + area.width);
+    }
     return pixels;
 }
 
