@@ -81,13 +81,18 @@ void Release(UINT_PTR timer, bool precise) {
     if (!InUse(timer, precise)) KillSystemTimer(timer, precise);
 }
 
+// The system raises shorter periods to its least: timers asked for 2 ms and
+// for 5 ms tick alike.
+std::uint32_t SystemPeriod(std::uint32_t interval) { return std::max<std::uint32_t>(interval, USER_TIMER_MINIMUM); }
+
 // Ordinary timers of one period share one system timer: the controls of a
 // page that fade in together then tick together, in one message, and their
 // steps go up as one frame, where timers of their own would tick apart and
 // each step would cost a frame of the whole window's.
 UINT_PTR SharedOrdinaryTimer(std::uint32_t interval, const SkinControl& control, std::int32_t key) {
     const auto sharing = std::find_if(Records().begin(), Records().end(), [&](const TimerRecord& r) {
-        return !r.precise && r.interval == interval && !(r.control == &control && r.key == key);
+        return !r.precise && SystemPeriod(r.interval) == SystemPeriod(interval) &&
+               !(r.control == &control && r.key == key);
     });
     return sharing != Records().end() ? sharing->systemTimer : ::SetTimer(nullptr, 0, interval, SharedTimerProc);
 }

@@ -208,7 +208,7 @@ void SkinWindow::ResetFields() {
     sizing_ = captionDrag_ = layered_ = false;
     opacity_ = 255;
     presentedLayer_.reset();
-    heldBack_.reset();
+    heldBack_.clear();
     heldBackTimer_ = false;
     animating_ = false;
     animationProgress_ = animationCounter_ = 0;

@@ -361,6 +361,7 @@ private:
     void PresentHeldBack();
     // Presents what is held back when it overlaps `rect`, outside a batch.
     void PresentHeldBackUnder(const Rect& rect);
+    Rect HeldBackArea() const;
     void OnMouseMove(std::int32_t x, std::int32_t y);
     void OnLeftButtonDown(std::int32_t x, std::int32_t y);
     void OnLeftDoubleClick(std::int32_t x, std::int32_t y);
@@ -403,9 +404,12 @@ private:
         friend bool operator==(const PresentedLayer&, const PresentedLayer&) = default;
     };
     std::optional<PresentedLayer> presentedLayer_;
-    // The area drawn on the main surface but not yet presented, while control
-    // ticks that are due hold it back; the timer makes sure it goes up.
-    std::optional<Rect> heldBack_;
+    // The areas drawn on the main surface but not yet presented, while
+    // control ticks that are due hold them back; the timer makes sure they go
+    // up. Kept apart, not as their union: controls in a row that fade
+    // together would otherwise find a neighbour's frame under them and push
+    // it early.
+    std::vector<Rect> heldBack_;
     bool heldBackTimer_ = false;
     std::int32_t presentBatches_ = 0;
     bool animating_ = false;

@@ -10,6 +10,8 @@
 #include "skin/window/frame_presented.h"
 #include "skin/window/skin_window_parts.h"
 
+#include <algorithm>
+
 namespace lirvo {
 
 using window_parts::FlushGraphics;
@@ -63,6 +65,10 @@ void SkinWindow::RedrawControls(Gdiplus::GpGraphics* graphics) {
 
 namespace {
 
+// A batch can gather many controls' updates; past this many they are kept
+// as one area, which is all the present needs.
+constexpr std::size_t kMostHeldBackAreas = 32;
+
 // True when a timer of this thread is due now. The peek takes nothing from
 // the queue and, limited to posted kinds, lets no sent message in.
 bool TimerDue() {
@@ -81,7 +87,11 @@ void SkinWindow::UpdateRect(const Rect& rect) {
         // all but the last of them then go up with the last one's, so that
         // the fades keep to their timers' pace.
         const Rect area = IsEmpty(rect) ? Rect{0, 0, bounds_.width, bounds_.height} : rect;
-        heldBack_ = heldBack_ ? Union(*heldBack_, area) : area;
+        if (heldBack_.size() >= kMostHeldBackAreas) {
+            const Rect all = HeldBackArea();
+            heldBack_.assign(1, all);
+        }
+        heldBack_.push_back(area);
         if (presentBatches_ > 0 && !crossFading_) return;
         if (Toolkit().deliveringControlTick && (Toolkit().moreControlTicksFollow || TimerDue())) {
             if (!heldBackTimer_) heldBackTimer_ = ::SetTimer(window_, kDeferredPresentTimer, USER_TIMER_MINIMUM, nullptr) != 0;
@@ -110,15 +120,23 @@ void SkinWindow::PresentHeldBackUnder(const Rect& rect) {
     // Frames held back so that fades due together go up together may not
     // wait for a control to draw its next frame over one of them: every step
     // of a fade is seen. Frames held for a batch wait for its end.
-    if (heldBack_ && presentBatches_ == 0 && !IsEmpty(Intersect(*heldBack_, rect))) PresentHeldBack();
+    if (presentBatches_ == 0 && std::any_of(heldBack_.begin(), heldBack_.end(),
+                                            [&rect](const Rect& held) { return !IsEmpty(Intersect(held, rect)); }))
+        PresentHeldBack();
+}
+
+Rect SkinWindow::HeldBackArea() const {
+    Rect all = heldBack_.empty() ? Rect{} : heldBack_.front();
+    for (const Rect& area : heldBack_) all = Union(all, area);
+    return all;
 }
 
 void SkinWindow::PresentHeldBack() {
     if (heldBackTimer_) ::KillTimer(window_, kDeferredPresentTimer);
     heldBackTimer_ = false;
-    if (!heldBack_ || animating_ || !window_ || !mainSurface_) return;
-    const Rect changed = *heldBack_;
-    heldBack_.reset();
+    if (heldBack_.empty() || animating_ || !window_ || !mainSurface_) return;
+    const Rect changed = HeldBackArea();
+    heldBack_.clear();
     const Rect indicator = PresentFocusIndicator(window_, mainSurface_);
     FlushGraphics(mainSurface_.Graphics());
     PresentLayer(Union(changed, indicator));

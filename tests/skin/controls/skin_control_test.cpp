@@ -662,15 +662,17 @@ TEST_F(ControlTest, FadesDueTogetherGoUpTogetherAndTheirLastFrameShowsThemFinish
 
 // Controls whose fades have one period tick on one system timer: a page's
 // controls fading in together go up as one frame a tick, each at every step,
-// where timers of their own would tick apart and cost a frame each.
+// where timers of their own would tick apart and cost a frame each. The
+// third lies between the other two: the frames held back lie beside it, not
+// under it, and wait for its step.
 TEST_F(ControlTest, FadesOfOnePeriodTickTogetherAndGoUpAsOneFrameATick) {
     auto host = MakeHost();
     host->Layered(true);
     presentedHost = host->GetHandle();
     std::vector<std::unique_ptr<ProbeControl>> controls;
-    for (int i = 0; i < 3; ++i) {
+    for (int left : {10, 130, 70}) {
         controls.push_back(std::make_unique<ProbeControl>(0xFFFF0000));
-        ASSERT_TRUE(controls.back()->Create(*host, {10 + 60 * i, 10, 50, 50}));
+        ASSERT_TRUE(controls.back()->Create(*host, {left, 10, 50, 50}));
         controls.back()->SetColour(0xFF0000FF);
     }
     for (auto& control : controls) control->BeginFade(60000, 5);  // ticked by hand only
@@ -682,6 +684,19 @@ TEST_F(ControlTest, FadesOfOnePeriodTickTogetherAndGoUpAsOneFrameATick) {
     ASSERT_TRUE(other.Create(*host, {10, 100, 50, 50}));
     ASSERT_TRUE(other.StartTimer(4, 59000));
     EXPECT_NE(control_timers::SystemTimerOf(other, 4), timer) << "another period has its own";
+    // Periods under the system's least tick alike, every 10 ms: they share.
+    ProbeControl fast, faster;
+    ASSERT_TRUE(fast.Create(*host, {10, 160, 20, 20}));
+    ASSERT_TRUE(faster.Create(*host, {40, 160, 20, 20}));
+    ASSERT_TRUE(fast.StartTimer(5, 5));
+    ASSERT_TRUE(faster.StartTimer(5, 2));
+    EXPECT_EQ(control_timers::SystemTimerOf(fast, 5), control_timers::SystemTimerOf(faster, 5))
+        << "2 ms and 5 ms are one system period";
+    ASSERT_TRUE(faster.StartTimer(6, USER_TIMER_MINIMUM + 5));
+    EXPECT_NE(control_timers::SystemTimerOf(faster, 6), control_timers::SystemTimerOf(fast, 5))
+        << "a longer period has its own";
+    fast.Detach();
+    faster.Detach();
 
     MSG pending;
     while (::PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&pending);
