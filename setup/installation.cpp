@@ -90,6 +90,11 @@ public:
     // succeeds or not; its place while away, or "" when there was none.
     std::optional<std::wstring> ClaimForAWhile(const std::wstring& path) { return MoveAside(path, true); }
 
+    // Notes what was claimed but not yet saved, before a change is made.
+    void SaveClaims() {
+        if (unsaved_) Save();
+    }
+
     // Folders the extraction creates for entries in sub-folders.
     void NoteFoldersOf(const std::wstring& file) {
         const std::size_t cut = file.find_last_of(L'\\');
@@ -140,6 +145,13 @@ private:
     std::optional<std::wstring> MoveAside(const std::wstring& path, bool comesBack) {
         const std::wstring aside = IsFile(path) ? AsideName(path) : std::wstring();
         journal_.claims.push_back({path, aside, comesBack});
+        // Claiming a name nothing has yet changes nothing: its note goes
+        // into the journal with the next one saved, before the next change.
+        if (aside.empty()) {
+            unsaved_ = true;
+            Step(L"aside " + path);
+            return aside;
+        }
         Save();
         Step(L"aside " + path);
         // A file that cannot be moved aside is not ours to touch, not even on undo.
@@ -155,9 +167,13 @@ private:
 
     // A journal that cannot be written leaves the installation as it always
     // was: undone on a failure in this process, but not after its death.
-    void Save() { SaveJournal(journal_); }
+    void Save() {
+        SaveJournal(journal_);
+        unsaved_ = false;
+    }
 
     InstallJournal journal_;
+    bool unsaved_ = false;
 };
 
 std::uint32_t LastErrorOr(std::uint32_t fallback) {
@@ -276,6 +292,7 @@ InstallResult InstallPayload(const std::wstring& folder, std::span<const std::ui
         return undone(InstallResult::Failure::FileNotReplaced, archiveFile, error);
     }
     result.userArchiveAside = *userArchive;
+    undo.SaveClaims();
     Step(L"archive");
     if (!runtime::WriteFile(archiveFile, payload)) {
         const std::uint32_t error = LastErrorOr(ERROR_WRITE_FAULT);
