@@ -94,6 +94,47 @@ void Pairs::Add(double program, double floor) {
     floor_.push_back(floor);
     differences_.push_back(program - floor);
     if (floor > 0) ratios_.push_back(program / floor);
+    if (tick_ > 0 && floor > 0) {
+        lowRatios_.push_back(std::max(program - tick_, 0.0) / (floor + tick_));
+        highRatios_.push_back(floor > tick_ ? (program + tick_) / (floor - tick_) : HUGE_VAL);
+    }
+}
+
+// With a coarse clock, the true ratio of each pair lies between its lowest
+// and highest bounds; the order statistics of those bounds then hold the
+// order statistics of the true ratios, and so the interval of their median.
+Interval Pairs::Ratio() const {
+    Interval interval = MedianInterval(ratios_);
+    if (tick_ > 0 && !lowRatios_.empty()) {
+        interval.low = MedianInterval(lowRatios_).low;
+        interval.high = MedianInterval(highRatios_).high;
+    }
+    return interval;
+}
+
+Interval Pairs::Difference() const {
+    Interval interval = MedianInterval(differences_);
+    if (tick_ > 0) {
+        interval.low -= 2 * tick_;
+        interval.high += 2 * tick_;
+    }
+    return interval;
+}
+
+double CpuClockTick() {
+    static const double tick = [] {
+        // Two moves of the clock apart, spinning: the first only finds an edge.
+        double edge = ProcessCpu();
+        const double start = Now();
+        while (ProcessCpu() == edge && Now() - start < 1000) {
+        }
+        edge = ProcessCpu();
+        double next = edge;
+        while ((next = ProcessCpu()) == edge && Now() - start < 2000) {
+        }
+        return next > edge ? next - edge : 0.0;
+    }();
+    return tick;
 }
 
 void Alternate(Pairs& into, int pairs, const std::function<double(int)>& program,
@@ -129,8 +170,11 @@ void Report(const Figure& figure) {
     std::printf("%-19s program %10.2f %s   floor %10.2f %s (%s)   %s %.2f", figure.name, program, figure.unit, floor,
                 figure.unit, figure.floorName, kind, judged.median);
     if (figure.pairs)
-        std::printf(" [%.2f, %.2f] (median of %zu pairs, 95%% interval)", judged.low, judged.high,
-                    figure.pairs->Count());
+        std::printf(" [%.2f, %.2f] (median of %zu pairs, 95%% interval%s)", judged.low, judged.high,
+                    figure.pairs->Count(),
+                    figure.pairs->ClockTick() > 0
+                        ? (", widened by the clock's " + std::to_string(std::lround(figure.pairs->ClockTick())) + " ms tick").c_str()
+                        : "");
     if (figure.bar) std::printf("   bar %.2f: %s", *figure.bar, verdict);
     std::printf("\n");
     std::printf("bench %s program=%.3f floor=%.3f %s=%.3f", figure.name, program, floor, kind, judged.median);

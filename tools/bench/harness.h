@@ -19,6 +19,9 @@ namespace lirvo::bench {
 double Now();
 // The CPU time (kernel and user) this process has used so far, in ms.
 double ProcessCpu(HANDLE process = ::GetCurrentProcess());
+// The step in which ProcessCpu moves on this system (10 ms under Wine,
+// about 15.6 on Windows), measured once.
+double CpuClockTick();
 double TimeOnce(const std::function<void()>& work);
 
 double Median(std::vector<double> values);
@@ -36,15 +39,23 @@ Interval MedianInterval(std::vector<double> values);
 // from second to second; both halves of a pair see about the same).
 class Pairs {
 public:
+    Pairs() = default;
+    // Values read off a clock that moves in ticks of `clockTick` ms: each
+    // value lies within a tick of the truth, and the interval is widened
+    // to hold every ratio (or difference) the true values could have had.
+    explicit Pairs(double clockTick) : tick_(clockTick) {}
     void Add(double program, double floor);
     double Program() const { return Median(program_); }
     double Floor() const { return Median(floor_); }
-    Interval Ratio() const { return MedianInterval(ratios_); }
-    Interval Difference() const { return MedianInterval(differences_); }
+    Interval Ratio() const;
+    Interval Difference() const;
     std::size_t Count() const { return program_.size(); }
+    double ClockTick() const { return tick_; }
 
 private:
+    double tick_ = 0;
     std::vector<double> program_, floor_, ratios_, differences_;
+    std::vector<double> lowRatios_, highRatios_;
 };
 
 // Every figure takes at least this many pairs after one warm-up pair.

@@ -270,7 +270,7 @@ struct FloorChange {
 
 // A page change's figures: what the user waits for, and the work.
 struct WorkPairs {
-    Pairs waiting, cpu, busy;
+    Pairs waiting, cpu{CpuClockTick()}, busy;
 };
 
 }  // namespace

@@ -165,7 +165,7 @@ void BenchHover(SetupPages& pages, ImageButton& install) {
     bare.Push();
     const Looks looks(window.MainSurface(), button, watch.normal, watch.hot);
 
-    Pairs begun, whole, cpu, busy;
+    Pairs begun, whole, cpu(CpuClockTick()), busy;
     std::vector<double> nearer, levels;
     struct Side {
         double begun = 0, whole = 0, cpu = 0, busy = 0;

@@ -95,7 +95,7 @@ private:
 }  // namespace
 
 void BenchStartup(const std::wstring& setupExe, const std::wstring& floorExe) {
-    Pairs firstPixels, firstPage, cpu, busy;
+    Pairs firstPixels, firstPage, cpu(CpuClockTick()), busy;
     StepMedians programSteps, floorSteps;
     std::vector<double> fadeFrames;
     std::map<std::string, double> program, floor;
