@@ -37,21 +37,21 @@ private:
 
 // The start is traced up to the first frame of the zoom and on to the frame
 // that shows the welcome page whole: the zoom over and the install button,
-// built while the zoom runs, faded in. The zoom's frames come from a picture
-// of the window taken before the button was built, so only the window's own
-// frames can show the button.
+// built while the zoom runs, faded in. The zoom's frames take in what the
+// button drew since the last one, so they show its levels too.
 void NoteStartupFrame(HWND window) {
     namespace runtime = lirvo::runtime;
     runtime::FinishStartupTrace();
     lirvo::setup::SetupState& state = lirvo::setup::Setup().State();
-    if (window != state.setupWindow.GetHandle() || state.setupWindow.IsAnimating()) return;
+    if (window != state.setupWindow.GetHandle()) return;
+    const lirvo::ImageButton& install = state.buttons[1];
+    static FadeLevelsShown fadeLevels;
+    if (install.IsAttached()) fadeLevels.Note(install);
+    if (state.setupWindow.IsAnimating()) return;
     static bool zoomEnded = false;
     if (!zoomEnded) runtime::MarkStartupStep("zoom-ended");
     zoomEnded = true;
-    const lirvo::ImageButton& install = state.buttons[1];
     if (!install.IsAttached()) return;
-    static FadeLevelsShown fadeLevels;
-    fadeLevels.Note(install);
     if (!install.IsFading() || install.FadeAlpha() >= 255) {
         runtime::NoteStartupCount("fade-frames", fadeLevels.Count());
         runtime::CompleteStartupTrace();

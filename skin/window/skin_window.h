@@ -413,6 +413,9 @@ private:
     bool heldBackTimer_ = false;
     std::int32_t presentBatches_ = 0;
     bool animating_ = false;
+    // What controls drew on the main surface while a transition's frames
+    // ran; a show's next frame takes it into its picture.
+    std::optional<Rect> drawnDuringTransition_;
     std::int32_t animationProgress_ = 0;
     std::int32_t animationCounter_ = 0;
     std::int32_t showEffect_ = 0;

@@ -79,6 +79,11 @@ bool TimerDue() {
 }  // namespace
 
 void SkinWindow::UpdateRect(const Rect& rect) {
+    if (animating_ && mainSurface_) {
+        const Rect area = IsEmpty(rect) ? Rect{0, 0, mainSurface_.Width(), mainSurface_.Height()} : rect;
+        drawnDuringTransition_ = drawnDuringTransition_ ? Union(*drawnDuringTransition_, area) : area;
+        return;
+    }
     if (animating_ || !window_ || !mainSurface_) return;
     if (layered_) {
         // Each present copies the layer to the screen, which costs several

@@ -10,6 +10,7 @@
 
 namespace lirvo {
 
+using window_parts::FlushGraphics;
 using window_parts::WindowRect;
 
 void SkinWindow::ShowEffect(std::optional<std::int32_t> effect, std::int32_t interval) {
@@ -63,6 +64,7 @@ void SkinWindow::BeginTransition(UINT timerId, std::int32_t interval) {
     // from another.
     transitionHome_ = bounds_;
     animating_ = true;
+    drawnDuringTransition_.reset();
     presentedLayer_.reset();
     animator_.Begin(window_, mainSurface_.Dc(), opacity_, true);
     // Taking away a region the window does not have would still cost a
@@ -122,6 +124,14 @@ void SkinWindow::TransitionTick(UINT_PTR timerId) {
         ::KillTimer(window_, timerId);
         return;
     }
+    // A show grows the window as it now is: a control fading in meanwhile
+    // is seen fading in, not held back until the show is over. A hide or
+    // a close takes away the window as it was.
+    if (in && drawnDuringTransition_) {
+        FlushGraphics(mainSurface_.Graphics());
+        animator_.TakeArea(mainSurface_.Dc(), *drawnDuringTransition_);
+    }
+    drawnDuringTransition_.reset();
     if (!animator_.Frame(effect, in, animationProgress_, animationCounter_)) return;
     ::KillTimer(window_, timerId);
     // The snapshot and the work canvas are window-sized: they go with the last frame.

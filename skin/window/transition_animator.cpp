@@ -168,6 +168,13 @@ std::int32_t TransitionAnimator::Begin(HWND window, HDC source, std::uint8_t alp
     return 1;
 }
 
+void TransitionAnimator::TakeArea(HDC source, const Rect& area) {
+    const Rect inside = Intersect(area, Rect{0, 0, windowRect_.width, windowRect_.height});
+    if (!source || !snapshot_.GetHandle() || IsEmpty(inside)) return;
+    snapshot_.BitBlt(inside.left, inside.top, inside.width, inside.height, source, inside.left, inside.top);
+    ::GdiFlush();
+}
+
 void TransitionAnimator::Release() {
     windowRect_ = {};
     window_ = nullptr;

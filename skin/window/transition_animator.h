@@ -1,9 +1,10 @@
 #pragma once
 // TransitionAnimator: renders a skinned window's show and close transitions.
-// Begin copies the finished main surface into a snapshot once; each effect
-// frame then draws from the snapshot and pushes one frame onto the layered
-// window. The owner (the window) drives the frames from its timer and keeps
-// the progress values; an effect frame reports true when the effect is done.
+// Begin copies the finished main surface into a snapshot; each effect frame
+// then draws from the snapshot and pushes one frame onto the layered window.
+// A show takes into the snapshot what controls drew since (TakeArea). The
+// owner (the window) drives the frames from its timer and keeps the progress
+// values; an effect frame reports true when the effect is done.
 
 #include <windows.h>
 
@@ -46,6 +47,10 @@ public:
     virtual void StepAngle(std::int32_t direction);
     // One frame of effect 1..10; true when the effect is complete.
     virtual bool Frame(std::int32_t effect, bool in, std::int32_t& progress, std::int32_t& counter);
+
+    // Copies what changed on the source since the snapshot into it: a show's
+    // frames then show the controls that draw themselves meanwhile.
+    void TakeArea(HDC source, const Rect& area);
 
     std::int32_t Angle() const { return angle_; }
     const Rect& WindowRect() const { return windowRect_; }

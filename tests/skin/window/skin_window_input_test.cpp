@@ -291,6 +291,36 @@ const std::uint32_t* DibBits(HDC dc) {
     return static_cast<const std::uint32_t*>(section.dsBm.bmBits);
 }
 
+// A show grows the window as it is by then: what a control draws while the
+// frames run (the install button fading in as the setup window zooms in)
+// is in the next frame's picture, and nothing else of it changes.
+TEST_F(SkinWindowInputTest, AShowsNextFrameTakesInWhatWasDrawnMeanwhile) {
+    auto window = MakeWindow({.bounds = kAnimated, .style = 0, .frameStyle = static_cast<std::int32_t>(0xFF3060A0)});
+    window->Layered(true);
+    window->ShowEffect(kEffectZoom, 16);
+    const HWND handle = window->GetHandle();
+    ::ShowWindow(handle, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(window->IsAnimating());
+    const auto shown = [&](int x, int y) {
+        const std::uint32_t* bits = DibBits(window->Animator().SnapshotDc());
+        return bits ? bits[(kAnimated.height - 1 - y) * kAnimated.width + x] : 0x12345678u;
+    };
+    const std::uint32_t frame = shown(100, 60);
+    ASSERT_NE(frame, 0u);
+
+    // Drawn as a control draws: onto the main surface, then the area told.
+    ::PatBlt(window->MainSurface().Dc(), 90, 50, 20, 20, BLACKNESS);
+    ::GdiFlush();
+    window->UpdateRect({90, 50, 20, 20});
+    EXPECT_EQ(shown(100, 60), frame) << "taken in by the next frame, not at once";
+    ::SendMessageW(handle, WM_TIMER, kTransitionTimer + 65536, 0);
+    ASSERT_TRUE(window->IsAnimating());
+    EXPECT_EQ(shown(100, 60), 0u) << "the next frame shows what was drawn";
+    EXPECT_EQ(shown(89, 60), frame) << "and nothing beside it";
+    EXPECT_EQ(shown(100, 70), frame);
+    while (window->IsAnimating()) ::SendMessageW(handle, WM_TIMER, kTransitionTimer + 65536, 0);
+}
+
 // A GDI+ bitmap over bottom-up premultiplied pixels, as the frames are drawn.
 GdipBitmap WrapBits(const std::uint32_t* bits, int width, int height) {
     Gdiplus::GpBitmap* bitmap = nullptr;
