@@ -416,6 +416,7 @@ private:
     // What controls drew on the main surface while a transition's frames
     // ran; a show's next frame takes it into its picture.
     std::optional<Rect> drawnDuringTransition_;
+    UINT_PTR transitionTimer_ = 0;  // the running transition's, with its direction
     std::int32_t animationProgress_ = 0;
     std::int32_t animationCounter_ = 0;
     std::int32_t showEffect_ = 0;

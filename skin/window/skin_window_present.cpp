@@ -122,6 +122,15 @@ SkinWindow::PresentBatch::~PresentBatch() {
 }
 
 void SkinWindow::PresentHeldBackUnder(const Rect& rect) {
+    // While a show runs, a control's step waits for the show's next frame;
+    // when the control is about to draw its next one before that frame came,
+    // the frame comes now, a little early, so that this step is seen too.
+    if (animating_) {
+        if (transitionTimer_ >> 16 == 1 && showEffect_ != 0 && drawnDuringTransition_ &&
+            !IsEmpty(Intersect(*drawnDuringTransition_, rect)))
+            TransitionTick(transitionTimer_);
+        return;
+    }
     // Frames held back so that fades due together go up together may not
     // wait for a control to draw its next frame over one of them: every step
     // of a fade is seen. Frames held for a batch wait for its end.

@@ -65,6 +65,7 @@ void SkinWindow::BeginTransition(UINT timerId, std::int32_t interval) {
     transitionHome_ = bounds_;
     animating_ = true;
     drawnDuringTransition_.reset();
+    transitionTimer_ = timerId;
     presentedLayer_.reset();
     animator_.Begin(window_, mainSurface_.Dc(), opacity_, true);
     // Taking away a region the window does not have would still cost a

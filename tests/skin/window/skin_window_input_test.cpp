@@ -293,7 +293,8 @@ const std::uint32_t* DibBits(HDC dc) {
 
 // A show grows the window as it is by then: what a control draws while the
 // frames run (the install button fading in as the setup window zooms in)
-// is in the next frame's picture, and nothing else of it changes.
+// is in the next frame's picture, and nothing else of it changes. A control
+// about to draw over a step no frame showed yet brings the frame forward.
 TEST_F(SkinWindowInputTest, AShowsNextFrameTakesInWhatWasDrawnMeanwhile) {
     auto window = MakeWindow({.bounds = kAnimated, .style = 0, .frameStyle = static_cast<std::int32_t>(0xFF3060A0)});
     window->Layered(true);
@@ -318,6 +319,19 @@ TEST_F(SkinWindowInputTest, AShowsNextFrameTakesInWhatWasDrawnMeanwhile) {
     EXPECT_EQ(shown(100, 60), 0u) << "the next frame shows what was drawn";
     EXPECT_EQ(shown(89, 60), frame) << "and nothing beside it";
     EXPECT_EQ(shown(100, 70), frame);
+
+    const std::uint32_t afterOne = window->Animator().LastFrame().rect.width;
+    ::PatBlt(window->MainSurface().Dc(), 90, 50, 20, 20, WHITENESS);
+    ::GdiFlush();
+    window->UpdateRect({90, 50, 20, 20});
+    SendAboutToDraw(handle, {95, 55, 20, 20});
+    const std::uint32_t white = DibBits(window->MainSurface().Dc())[(kAnimated.height - 1 - 60) * kAnimated.width + 100];
+    ASSERT_NE(white, 0u);
+    EXPECT_EQ(shown(100, 60), white) << "the step about to be drawn over went up first";
+    EXPECT_GT(static_cast<std::uint32_t>(window->Animator().LastFrame().rect.width), afterOne) << "in a frame of its own";
+    SendAboutToDraw(handle, {95, 55, 20, 20});
+    EXPECT_EQ(static_cast<std::uint32_t>(window->Animator().LastFrame().rect.width), afterOne + kAnimated.width / 10)
+        << "with nothing waiting, no frame comes early";
     while (window->IsAnimating()) ::SendMessageW(handle, WM_TIMER, kTransitionTimer + 65536, 0);
 }
 
